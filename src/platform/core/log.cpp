@@ -1,0 +1,130 @@
+#include "platform/core/log.h"
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct LogState {
+    std::recursive_mutex mutex;
+    std::vector<std::pair<Log::SubscriptionId, Log::Subscriber>> subscribers;
+    Log::SubscriptionId nextId = 1;
+    std::FILE* file = nullptr;
+    bool echo = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+std::string CurrentStack() {
+    void* frames[32];
+    int count = backtrace(frames, 32);
+    char** symbols = backtrace_symbols(frames, count);
+    std::string stack;
+    // Skip the frames of the log itself.
+    for (int i = 3; symbols != nullptr && i < count; ++i) {
+        stack += symbols[i];
+        stack += '\n';
+    }
+    std::free(symbols);
+    return stack;
+}
+
+}  // namespace
+
+const char* Log::TypeName(LogType type) {
+    switch (type) {
+        case LogType::Log:
+            return "log";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
+        case LogType::Exception:
+            return "exception";
+    }
+    return "log";
+}
+
+void Log::Info(std::string_view message) {
+    Write(LogType::Log, message, {});
+}
+void Log::Warning(std::string_view message) {
+    Write(LogType::Warning, message, {});
+}
+void Log::Error(std::string_view message) {
+    Write(LogType::Error, message, CurrentStack());
+}
+void Log::Exception(std::string_view message, std::string_view stack) {
+    Write(LogType::Exception, message, stack);
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stack) {
+    LogLine line{type, std::string(message), std::string(stack)};
+    auto& state = State();
+    std::vector<Subscriber> subscribers;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.echo) {
+            std::fprintf(stderr, "[%s] %s\n", TypeName(type), line.message.c_str());
+        }
+        if (state.file != nullptr) {
+            std::fprintf(state.file, "[%s] %s\n", TypeName(type), line.message.c_str());
+            if (!line.stack.empty() && type != LogType::Log) {
+                std::fprintf(state.file, "%s\n", line.stack.c_str());
+            }
+            std::fflush(state.file);
+        }
+        for (auto& [id, subscriber] : state.subscribers)
+            subscribers.push_back(subscriber);
+    }
+    // Called outside the lock so that a subscriber may log or unsubscribe.
+    for (auto& subscriber : subscribers)
+        subscriber(line);
+}
+
+Log::SubscriptionId Log::Subscribe(Subscriber subscriber) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    SubscriptionId id = state.nextId++;
+    state.subscribers.emplace_back(id, std::move(subscriber));
+    return id;
+}
+
+void Log::Unsubscribe(SubscriptionId id) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.subscribers, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool Log::OpenFile(const std::string& path) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file != nullptr)
+        std::fclose(state.file);
+    state.file = std::fopen(path.c_str(), "a");
+    return state.file != nullptr;
+}
+
+void Log::CloseFile() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file != nullptr)
+        std::fclose(state.file);
+    state.file = nullptr;
+}
+
+void Log::SetEchoToStderr(bool echo) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
+}
+
+}  // namespace platform

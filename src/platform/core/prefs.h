@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+// Stored preferences: typed keys in one JSON file in the persistent data folder.
+// A getter of the wrong type answers its default, as a missing key does.
+class Prefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes the file atomically when something changed; false when the write failed.
+    static bool Save();
+    // Reads <PersistentDataPath>/prefs.json, replacing what is in memory. A damaged file
+    // is logged and kept aside (prefs.json.bad) so the player's settings are not lost twice.
+    static void Load();
+    static std::string FilePath();
+
+    static nlohmann::json ToJson();
+};
+
+}  // namespace platform

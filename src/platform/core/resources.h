@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Read-only resources shipped with the game, found by a path without extension under
+// assets/resources/ ("text/statics/versions", "sound/bgm/Happy_bird", "texture/char_01").
+class Resources {
+public:
+    static void SetRoot(const std::string& resourcesDir);
+    static const std::string& Root();
+    // Finds assets/resources next to the executable (or in the build tree) when no
+    // --assets flag was given. Returns false when nothing was found.
+    static bool LocateDefaultRoot(const std::string& executablePath);
+
+    // The full path of the first file "<root>/<path><ext>" that exists, trying `extensions`
+    // in order ("" tries the path as given).
+    static std::optional<std::string> FindFile(std::string_view path,
+                                               const std::vector<std::string>& extensions);
+    // Text resources: .json, .txt, .bytes.
+    static std::optional<std::string> LoadText(std::string_view path);
+};
+
+}  // namespace platform

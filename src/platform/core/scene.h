@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/routine_runner.h"
+
+namespace platform {
+
+class GameObject;
+class Component;
+
+// The one live scene: its root objects, its routines and the objects waiting to be
+// destroyed at the end of the frame.
+class Scene {
+public:
+    static Scene& Current();
+    // Destroys every object and routine and starts an empty scene (time since load restarts).
+    static void Reset();
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // Frame phases, called by the frame loop in this order.
+    void RunRoutines() { routines_.Tick(); }
+    void RunUpdate(float deltaTime);
+    void FlushDestroyed();
+    void BroadcastFocus(bool hasFocus);
+
+    // Every active object, depth first in hierarchy order.
+    std::vector<GameObject*> ActiveObjects() const;
+    void QueueDestroy(GameObject* object);
+
+    ~Scene();
+
+private:
+    friend class GameObject;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    RoutineRunner routines_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> updateList_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/core/time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Time::BeginFrame(double realElapsed) {
+    realElapsed = std::max(realElapsed, 0.0);
+    realtime_ += realElapsed;
+    delta_ = std::min(realElapsed, MAX_DELTA);
+    unscaledTime_ += delta_;
+    scaledTime_ += delta_ * scale_;
+    ++frameCount_;
+}
+
+void Time::Reset() {
+    delta_ = 0.0;
+    scale_ = 1.0;
+    scaledTime_ = 0.0;
+    unscaledTime_ = 0.0;
+    realtime_ = 0.0;
+    levelLoadTime_ = 0.0;
+    frameCount_ = 0;
+}
+
+}  // namespace platform
