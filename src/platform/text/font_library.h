@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// The installed faces the game sets text in, found through fontconfig, and the SDL_ttf
+// instances opened from them. Main thread only.
+class FontLibrary {
+public:
+    using FaceId = int;
+    // The scripts the game's languages need, one face (and its bold) each.
+    enum Slot { kLatin, kThai, kKorean, kJapanese, kSimplified, kTraditional, kSlotCount };
+
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool Ready() const { return ready_; }
+
+    // Faces to try for text in `language`, best first: the language's own face, then Latin,
+    // Thai and the other CJK faces, then any face found later for a stray code point.
+    std::vector<FaceId> Chain(std::string_view language, bool bold) const;
+
+    bool Provides(FaceId face, char32_t cp);
+    // Asks fontconfig for any installed face that has `cp` and adds it to every chain.
+    // -1 when there is none; the answer is remembered.
+    FaceId FindFallback(char32_t cp, bool bold);
+
+    // An instance of `face` at `pixelSize`, stroked by `outline` pixels when above zero.
+    // nullptr when the face cannot be opened. Valid until the next TrimCache().
+    TTF_Font* Font(FaceId face, int pixelSize, int outline);
+    // Closes every sized instance once too many have piled up; call between layouts.
+    void TrimCache();
+
+private:
+    struct Face {
+        std::string path;
+        long index = 0;
+        bool syntheticBold = false;
+        bool broken = false;
+        TTF_Font* probe = nullptr;  // any size: only its character map is read
+    };
+    struct MappedFile {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    void Discover();
+    // The whole file, mapped once and shared by every face and size opened from it.
+    const MappedFile* Map(const std::string& path);
+    FaceId AddFace(const std::string& path, long index, bool syntheticBold);
+    TTF_Font* Probe(FaceId face);
+    TTF_Font* Open(const Face& face, int pixelSize);
+
+    std::unordered_map<std::string, MappedFile> files_;
+    std::vector<Face> faces_;
+    // Per slot, the face for regular and for bold text; -1 when the script has no font.
+    FaceId regular_[kSlotCount] = {-1, -1, -1, -1, -1, -1};
+    FaceId bold_[kSlotCount] = {-1, -1, -1, -1, -1, -1};
+    std::vector<FaceId> extraRegular_;
+    std::vector<FaceId> extraBold_;
+    std::unordered_map<std::uint64_t, FaceId> fallbackAnswers_;
+    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
+    bool ttfInitialised_ = false;
+    bool ready_ = false;
+};
+
+}  // namespace platform
