@@ -1,0 +1,166 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/core/atomic_file.h"
+#include "platform/core/log.h"
+#include "platform/text/text_renderer.h"
+
+namespace platform {
+namespace {
+
+Renderer* current = nullptr;
+
+// Labels not drawn for this many frames leave the cache once it is over its budget.
+constexpr size_t TEXT_CACHE_BUDGET = 512;
+constexpr std::uint64_t TEXT_IDLE_FRAMES = 120;
+
+SDL_Color ToSdl(Color c) {
+    auto channel = [](float v) {
+        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
+    : native_(native), target_(target), text_(std::make_unique<TextRenderer>()) {
+    SDL_SetRenderDrawBlendMode(native_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    if (current == this) current = nullptr;
+    textCache_.clear();
+    text_.reset();
+    if (native_ != nullptr) SDL_DestroyRenderer(native_);
+    if (target_ != nullptr) SDL_FreeSurface(target_);
+}
+
+Renderer* Renderer::Current() { return current; }
+void Renderer::SetCurrent(Renderer* renderer) { current = renderer; }
+
+int Renderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(native_, &w, &h);
+    return w;
+}
+
+int Renderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(native_, &w, &h);
+    return h;
+}
+
+void Renderer::Clear(Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_RenderSetClipRect(native_, nullptr);
+    SDL_SetRenderDrawColor(native_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(native_);
+}
+
+void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices) {
+    if (vertices.empty()) return;
+    // Reused between calls: a frame draws hundreds of quads.
+    static thread_local std::vector<SDL_Vertex> converted;
+    converted.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        converted[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(native_, texture != nullptr ? texture->native() : nullptr, converted.data(),
+                       static_cast<int>(converted.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void Renderer::SetClip(std::optional<PixelRect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(native_, nullptr);
+        return;
+    }
+    SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+    SDL_RenderSetClipRect(native_, &r);
+}
+
+void Renderer::Present() {
+    SDL_RenderPresent(native_);
+    ++frame_;
+    if (textCache_.size() > TEXT_CACHE_BUDGET) EvictText();
+}
+
+bool Renderer::Capture(const std::string& pngPath) {
+    int w = outputWidth(), h = outputHeight();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) return false;
+    bool ok = SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) == 0;
+    std::string temp = AtomicFile::TempPathFor(pngPath);
+    ok = ok && IMG_SavePNG(shot, temp.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    if (!ok) {
+        Log::Error(fmt::format("Screen capture to {} failed: {}", pngPath, SDL_GetError()));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return AtomicFile::Commit(temp, pngPath);
+}
+
+std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(native_, surface);
+    if (texture == nullptr) {
+        Log::Error(fmt::format("Could not make a texture: {}", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(texture, surface->w, surface->h);
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) {
+        Log::Error(fmt::format("Could not load the picture {}: {}", path, IMG_GetError()));
+        return nullptr;
+    }
+    auto texture = TextureFromSurface(surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+size_t Renderer::TextKeyHash::operator()(const TextKey& key) const {
+    return std::hash<std::string>{}(key.text) ^ (TextStyleHash{}(key.style) * 31);
+}
+
+const TextTextures& Renderer::Text(std::string_view utf8, const TextStyle& style) {
+    TextKey key{std::string(utf8), style};
+    auto it = textCache_.find(key);
+    if (it == textCache_.end()) {
+        RenderedText rendered = text_->Render(utf8, style);
+        TextEntry entry;
+        entry.textures.fill = TextureFromSurface(rendered.fill.get());
+        entry.textures.outline = TextureFromSurface(rendered.outline.get());
+        entry.textures.width = rendered.width;
+        entry.textures.height = rendered.height;
+        entry.textures.lineCount = rendered.lineCount;
+        it = textCache_.emplace(std::move(key), std::move(entry)).first;
+    }
+    it->second.lastUsedFrame = frame_;
+    return it->second.textures;
+}
+
+void Renderer::EvictText() {
+    std::erase_if(textCache_, [this](const auto& item) {
+        return frame_ - item.second.lastUsedFrame > TEXT_IDLE_FRAMES;
+    });
+}
+
+TextRenderer& Renderer::textRenderer() { return *text_; }
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/color.h"
+#include "platform/render/sprite.h"
+#include "platform/render/vertex.h"
+#include "platform/text/text_style.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace platform {
+
+class TextRenderer;
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A rendered label as textures: the glyphs (white, tint them) and, when the style has one,
+// the outline ring beneath them. Sizes in output pixels.
+struct TextTextures {
+    std::shared_ptr<Texture> fill;
+    std::shared_ptr<Texture> outline;
+    int width = 0;
+    int height = 0;
+    int lineCount = 0;
+};
+
+// Draws textured geometry into the window or, headless, into an off-screen surface. Both go
+// through an SDL renderer, so layout and drawing are the same with and without a window.
+class Renderer {
+public:
+    // `native` is owned by the renderer from now on; `target` (headless) too, if given.
+    Renderer(SDL_Renderer* native, SDL_Surface* target);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer the UI draws with; null before the backend is up.
+    static Renderer* Current();
+    static void SetCurrent(Renderer* renderer);
+
+    int outputWidth() const;
+    int outputHeight() const;
+
+    void Clear(Color color);
+    // Triangles; a null texture draws flat colour.
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices);
+    void SetClip(std::optional<PixelRect> clip);
+    void Present();
+    // Writes the last drawn frame as PNG, atomically. False (logged) on failure.
+    bool Capture(const std::string& pngPath);
+
+    // Loads a PNG (or any SDL_image format) into a texture; null and a log line on failure.
+    std::shared_ptr<Texture> LoadTexture(const std::string& path);
+    std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface);
+
+    // Cached: the same text and style give the same textures until evicted.
+    const TextTextures& Text(std::string_view utf8, const TextStyle& style);
+    TextRenderer& textRenderer();
+    size_t textCacheSize() const { return textCache_.size(); }
+
+    SDL_Renderer* native() const { return native_; }
+
+private:
+    struct TextKey {
+        std::string text;
+        TextStyle style;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const;
+    };
+    struct TextEntry {
+        TextTextures textures;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    void EvictText();
+
+    SDL_Renderer* native_;
+    SDL_Surface* target_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> textCache_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform
