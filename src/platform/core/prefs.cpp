@@ -175,8 +175,8 @@ nlohmann::json Prefs::ToJson() {
     auto& state = Loaded();
     std::lock_guard lock(state.mutex);
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : state.values) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : state.values) {
+        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     }
     return out;
 }
