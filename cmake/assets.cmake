@@ -32,4 +32,16 @@ foreach(file ${MORVALE_RESOURCE_FILES})
     list(APPEND copied ${out})
 endforeach()
 
+# Nine-slice borders of sprites, by sprite name, in reference units.
+set(slices_src ${CMAKE_SOURCE_DIR}/assets/sprites/slices.json)
+if(EXISTS ${slices_src})
+    set(slices_out ${MORVALE_ASSET_OUT}/sprite/slices.json)
+    add_custom_command(
+        OUTPUT ${slices_out}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${slices_src} ${slices_out}
+        DEPENDS ${slices_src}
+        VERBATIM)
+    list(APPEND copied ${slices_out})
+endif()
+
 add_custom_target(morvale_assets ALL DEPENDS ${sprite_pngs} ${copied})

@@ -42,7 +42,8 @@ LocalTime Clock::Now() {
     if (!state.simulated)
         return SystemNow();
     auto elapsed = duration<double>(Time::RealtimeSinceStartup() - state.baseRealtime);
-    return state.base + duration_cast<milliseconds>(elapsed);
+    // Rounded: sixty frames of 1/60 s must add up to exactly one second.
+    return state.base + round<milliseconds>(elapsed);
 }
 
 void Clock::Set(LocalTime now) {

@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
@@ -36,15 +35,22 @@ Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
 }
 
 Renderer::~Renderer() {
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
     textCache_.clear();
     text_.reset();
-    if (native_ != nullptr) SDL_DestroyRenderer(native_);
-    if (target_ != nullptr) SDL_FreeSurface(target_);
+    if (native_ != nullptr)
+        SDL_DestroyRenderer(native_);
+    if (target_ != nullptr)
+        SDL_FreeSurface(target_);
 }
 
-Renderer* Renderer::Current() { return current; }
-void Renderer::SetCurrent(Renderer* renderer) { current = renderer; }
+Renderer* Renderer::Current() {
+    return current;
+}
+void Renderer::SetCurrent(Renderer* renderer) {
+    current = renderer;
+}
 
 int Renderer::outputWidth() const {
     int w = 0, h = 0;
@@ -67,7 +73,8 @@ void Renderer::Clear(Color color) {
 
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices) {
-    if (vertices.empty()) return;
+    if (vertices.empty())
+        return;
     // Reused between calls: a frame draws hundreds of quads.
     static thread_local std::vector<SDL_Vertex> converted;
     converted.resize(vertices.size());
@@ -76,7 +83,8 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
         converted[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
     SDL_RenderGeometry(native_, texture != nullptr ? texture->native() : nullptr, converted.data(),
-                       static_cast<int>(converted.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(converted.size()),
+                       indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
 }
 
@@ -92,13 +100,15 @@ void Renderer::SetClip(std::optional<PixelRect> clip) {
 void Renderer::Present() {
     SDL_RenderPresent(native_);
     ++frame_;
-    if (textCache_.size() > TEXT_CACHE_BUDGET) EvictText();
+    if (textCache_.size() > TEXT_CACHE_BUDGET)
+        EvictText();
 }
 
 bool Renderer::Capture(const std::string& pngPath) {
     int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot == nullptr) return false;
+    if (shot == nullptr)
+        return false;
     bool ok = SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                    shot->pitch) == 0;
     std::string temp = AtomicFile::TempPathFor(pngPath);
@@ -113,7 +123,8 @@ bool Renderer::Capture(const std::string& pngPath) {
 }
 
 std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
-    if (surface == nullptr) return nullptr;
+    if (surface == nullptr)
+        return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(native_, surface);
     if (texture == nullptr) {
         Log::Error(fmt::format("Could not make a texture: {}", SDL_GetError()));
@@ -161,6 +172,8 @@ void Renderer::EvictText() {
     });
 }
 
-TextRenderer& Renderer::textRenderer() { return *text_; }
+TextRenderer& Renderer::textRenderer() {
+    return *text_;
+}
 
 }  // namespace platform

@@ -1,0 +1,402 @@
+#include "platform/automation/driver.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/automation/automation_registry.h"
+#include "platform/automation/object_names.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/clock.h"
+#include "platform/core/folders.h"
+#include "platform/core/game_object.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/host/application.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_state.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(line)};
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// The rest of the line after `count` words, for values that may contain spaces.
+std::string RestAfter(std::string_view line, int count) {
+    size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string_view::npos)
+            return {};
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string_view::npos ? std::string() : std::string(line.substr(pos));
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+nlohmann::json ParseValue(std::string_view text) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_discarded())
+        return json;
+    return std::string(text);
+}
+
+std::string Show(const nlohmann::json& value) {
+    return value.is_null() ? "nothing" : value.dump();
+}
+
+bool Equal(const nlohmann::json& actual, const nlohmann::json& expected, std::string_view raw) {
+    if (actual.is_number() && expected.is_number()) {
+        return std::fabs(actual.get<double>() - expected.get<double>()) <= 1e-4;
+    }
+    if (actual.is_string() && !expected.is_string())
+        return actual.get<std::string>() == raw;
+    return actual == expected;
+}
+
+bool Contains(const nlohmann::json& actual, const nlohmann::json& expected, std::string_view raw) {
+    if (actual.is_string()) {
+        std::string needle = expected.is_string() ? expected.get<std::string>() : std::string(raw);
+        return actual.get<std::string>().find(needle) != std::string::npos;
+    }
+    if (actual.is_array()) {
+        for (const auto& item : actual) {
+            if (Equal(item, expected, raw))
+                return true;
+        }
+        return false;
+    }
+    if (actual.is_object()) {
+        return actual.contains(expected.is_string() ? expected.get<std::string>()
+                                                    : std::string(raw));
+    }
+    return false;
+}
+
+const char* const DUMP_KEYS[] = {"play", "user",    "popups", "language",  "sound",
+                                 "ads",  "objects", "prefs",  "analytics", "log"};
+
+nlohmann::json EmptyFor(std::string_view key) {
+    if (key == "popups" || key == "analytics" || key == "log")
+        return nlohmann::json::array();
+    if (key == "language")
+        return "";
+    return nlohmann::json::object();
+}
+
+}  // namespace
+
+Driver::Driver(Application& app, std::ostream& out) : app_(app), out_(out) {
+    logSubscription_ = Log::Subscribe([this](const LogLine& line) {
+        log_.push_back(line);
+        if (log_.size() > LOG_LINES_KEPT)
+            log_.pop_front();
+    });
+}
+
+Driver::~Driver() {
+    Log::Unsubscribe(logSubscription_);
+}
+
+bool Driver::Fail(std::string message) {
+    error_ = lineNumber_ > 0 ? fmt::format("line {}: {}", lineNumber_, message) : message;
+    return false;
+}
+
+void Driver::EnsureStarted() {
+    if (!app_.started())
+        app_.Start();
+}
+
+void Driver::Frames(int count) {
+    EnsureStarted();
+    for (int i = 0; i < count && !quit_; ++i)
+        app_.Frame(Application::FRAME_SECONDS);
+}
+
+GameObject* Driver::ResolveOne(std::string_view name) {
+    auto found = ObjectNames::Resolve(name);
+    if (found.size() == 1)
+        return found.front();
+    Fail(ObjectNames::ExplainMiss(name, found));
+    return nullptr;
+}
+
+bool Driver::Tap(std::string_view name, bool down, bool up) {
+    EnsureStarted();
+    GameObject* target = ResolveOne(name);
+    if (target == nullptr)
+        return false;
+    RectTransform* rect = target->rectTransform();
+    if (rect == nullptr)
+        return Fail(fmt::format("'{}' is not a UI element and cannot be tapped", name));
+    auto corners = rect->WorldCorners();
+    Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    // The press goes through the real hit test, so a covered or disabled button fails here
+    // as it would for a player.
+    GameObject* receiver = EventSystem::HandlerObjectAt(centre);
+    bool reaches = false;
+    for (GameObject* p = receiver; p != nullptr; p = p->parent())
+        reaches |= p == target;
+    for (GameObject* p = target; p != nullptr && !reaches; p = p->parent())
+        reaches |= p == receiver;
+    if (receiver == nullptr || !reaches) {
+        GameObject* hit = EventSystem::Raycast(centre);
+        return Fail(fmt::format("a tap on '{}' would not reach it: {}", target->path(),
+                                hit != nullptr ? "it is covered by '" + hit->path() + "'"
+                                               : std::string("nothing there takes input")));
+    }
+    Vector2 pixel = CanvasScaler::Current().CanvasToPixel(centre);
+    if (down)
+        app_.QueuePointer({PointerPhase::Down, pixel, 0});
+    if (up)
+        app_.QueuePointer({PointerPhase::Up, pixel, 0});
+    // A full tap also runs the frame after the press, where buttons that fire a frame
+    // late deliver their click.
+    Frames(down && up ? 2 : 1);
+    return true;
+}
+
+nlohmann::json Driver::Dump() const {
+    nlohmann::json dump = nlohmann::json::object();
+    for (const char* key : DUMP_KEYS) {
+        const auto* provider = AutomationRegistry::FindDump(key);
+        dump[key] = provider != nullptr ? (*provider)() : EmptyFor(key);
+    }
+    nlohmann::json objects = nlohmann::json::object();
+    for (GameObject* object : Scene::Current().ActiveObjects()) {
+        std::string key = object->path();
+        for (int n = 2; objects.contains(key); ++n)
+            key = fmt::format("{}#{}", object->path(), n);
+        objects[key] = UiState::Describe(*object);
+    }
+    dump["objects"] = std::move(objects);
+    dump["prefs"] = Prefs::ToJson();
+    nlohmann::json log = nlohmann::json::array();
+    for (const auto& line : log_) {
+        log.push_back({{"type", Log::TypeName(line.type)}, {"message", line.message}});
+    }
+    dump["log"] = std::move(log);
+    return dump;
+}
+
+nlohmann::json Driver::Lookup(std::string_view path, std::string& error) const {
+    nlohmann::json dump = Dump();
+    const nlohmann::json* node = &dump;
+    std::vector<std::string> segments;
+    std::string segment;
+    std::istringstream in{std::string(path)};
+    while (std::getline(in, segment, '.'))
+        segments.push_back(segment);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        std::string key = segments[i];
+        if (i == 1 && segments[0] == "objects") {
+            auto found = ObjectNames::Resolve(key);
+            if (found.size() != 1) {
+                error = ObjectNames::ExplainMiss(key, found);
+                return nullptr;
+            }
+            key = found.front()->path();
+        }
+        if (node->is_object() && node->contains(key)) {
+            node = &(*node)[key];
+        } else if (node->is_array() && ParseNumber(key) && *ParseNumber(key) >= 0 &&
+                   *ParseNumber(key) < static_cast<double>(node->size())) {
+            node = &(*node)[static_cast<size_t>(*ParseNumber(key))];
+        } else {
+            return nullptr;
+        }
+    }
+    return *node;
+}
+
+bool Driver::Expect(std::string_view path, std::string_view op, std::string_view raw) {
+    std::string lookupError;
+    nlohmann::json actual = Lookup(path, lookupError);
+    if (!lookupError.empty())
+        return Fail(fmt::format("expect {}: {}", path, lookupError));
+    nlohmann::json expected = ParseValue(raw);
+    bool ok = false;
+    if (op == "==") {
+        ok = Equal(actual, expected, raw);
+    } else if (op == "!=") {
+        ok = !Equal(actual, expected, raw);
+    } else if (op == "<" || op == ">") {
+        if (!actual.is_number() || !expected.is_number()) {
+            return Fail(fmt::format("expect {} {} {}: both sides must be numbers (it is {})", path,
+                                    op, raw, Show(actual)));
+        }
+        double a = actual.get<double>(), e = expected.get<double>();
+        ok = op == "<" ? a < e : a > e;
+    } else if (op == "contains") {
+        ok = Contains(actual, expected, raw);
+    } else {
+        return Fail(fmt::format("unknown comparison '{}' (use ==, !=, <, >, contains)", op));
+    }
+    if (!ok)
+        return Fail(fmt::format("expect {} {} {}: it is {}", path, op, raw, Show(actual)));
+    return true;
+}
+
+bool Driver::Execute(std::string_view rawLine) {
+    std::string_view line = rawLine.substr(0, rawLine.find('#'));
+    auto words = SplitWords(line);
+    if (words.empty())
+        return true;
+    const std::string& command = words[0];
+    auto need = [&](size_t count) {
+        if (words.size() >= count + 1)
+            return true;
+        Fail(fmt::format("'{}' needs {} argument{}", command, count, count == 1 ? "" : "s"));
+        return false;
+    };
+
+    if (command == "clock") {
+        if (!need(2))
+            return false;
+        auto when = Clock::ParseIso(words[1] + " " + words[2]);
+        if (!when)
+            return Fail(
+                fmt::format("clock wants YYYY-MM-DD HH:MM:SS, not '{} {}'", words[1], words[2]));
+        Clock::Set(*when);
+    } else if (command == "seed") {
+        if (!need(1))
+            return false;
+        auto n = ParseNumber(words[1]);
+        if (!n || *n < 0)
+            return Fail(fmt::format("seed wants a number, not '{}'", words[1]));
+        Random::InitState(static_cast<std::uint32_t>(*n));
+    } else if (command == "data") {
+        if (!need(1))
+            return false;
+        if (app_.started())
+            return Fail("'data' must come before the game starts");
+        Folders::SetPersistentDataPath(words[1]);
+        Prefs::Load();
+    } else if (command == "start") {
+        EnsureStarted();
+    } else if (command == "wait") {
+        if (!need(1))
+            return false;
+        auto seconds = ParseNumber(words[1]);
+        if (!seconds || *seconds < 0)
+            return Fail(fmt::format("wait wants seconds, not '{}'", words[1]));
+        Frames(static_cast<int>(std::ceil(*seconds / Application::FRAME_SECONDS - 1e-6)));
+    } else if (command == "frames") {
+        if (!need(1))
+            return false;
+        auto n = ParseNumber(words[1]);
+        if (!n || *n < 0)
+            return Fail(fmt::format("frames wants a count, not '{}'", words[1]));
+        Frames(static_cast<int>(*n));
+    } else if (command == "tap" || command == "press" || command == "release") {
+        if (!need(1))
+            return false;
+        std::string name = RestAfter(line, 1);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+        return Tap(name, command != "release", command != "press");
+    } else if (command == "key") {
+        if (!need(1))
+            return false;
+        static const std::map<std::string, Key> keys = {
+            {"escape", Key::Back}, {"back", Key::Back}, {"left", Key::Left}, {"right", Key::Right}};
+        auto it = keys.find(words[1]);
+        if (it == keys.end())
+            return Fail(fmt::format("unknown key '{}' (escape, left, right)", words[1]));
+        EnsureStarted();
+        app_.QueueKey(it->second);
+        Frames(1);
+    } else if (command == "focus") {
+        if (!need(1))
+            return false;
+        if (words[1] != "lost" && words[1] != "gained")
+            return Fail("focus wants 'lost' or 'gained'");
+        EnsureStarted();
+        app_.QueueFocus(words[1] == "gained");
+        Frames(1);
+    } else if (command == "ad") {
+        if (!need(1))
+            return false;
+        static const std::set<std::string> answers = {"fill", "nofill", "reward", "close"};
+        if (!answers.contains(words[1]))
+            return Fail("ad wants fill, nofill, reward or close");
+        AutomationRegistry::PushAdAnswer(words[1]);
+    } else if (command == "expect") {
+        if (!need(3))
+            return false;
+        return Expect(words[1], words[2], RestAfter(line, 3));
+    } else if (command == "call") {
+        if (!need(1))
+            return false;
+        const auto* call = AutomationRegistry::FindCall(words[1]);
+        if (call == nullptr) {
+            return Fail(fmt::format("no entry point '{}' is registered ({})", words[1],
+                                    fmt::join(AutomationRegistry::CallNames(), ", ")));
+        }
+        EnsureStarted();
+        std::string callError = (*call)({words.begin() + 2, words.end()});
+        if (!callError.empty())
+            return Fail(fmt::format("call {}: {}", words[1], callError));
+    } else if (command == "dump") {
+        if (!need(1))
+            return false;
+        std::string text = Dump().dump();
+        if (words[1] == "-") {
+            out_ << text << std::endl;
+        } else if (!AtomicFile::Write(words[1], text + "\n")) {
+            return Fail(fmt::format("could not write the dump to {}", words[1]));
+        }
+    } else if (command == "screenshot") {
+        if (!need(1))
+            return false;
+        if (!app_.Capture(words[1]))
+            return Fail(fmt::format("could not capture to {}", words[1]));
+    } else if (command == "quit") {
+        quit_ = true;
+    } else {
+        return Fail(fmt::format("unknown command '{}'", command));
+    }
+    return true;
+}
+
+int Driver::Run(std::istream& in) {
+    std::string line;
+    lineNumber_ = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++lineNumber_;
+        if (!Execute(line)) {
+            out_.flush();
+            Log::Error(fmt::format("script stopped: {}", error_));
+            return 1;
+        }
+        if (!app_.running())
+            break;
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+class Application;
+class GameObject;
+
+// Runs the game headless from commands, one a line, at 60 frames per second of simulated
+// time (every clock the game reads moves with it). The same commands serve scripts
+// (--script FILE, or - for standard input, run as each line arrives) and C++ tests.
+class Driver {
+public:
+    explicit Driver(Application& app, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // One command; false when the run must stop, with the reason in error().
+    bool Execute(std::string_view line);
+    // Every command of `in` until the end, `quit` or a failure. The process exit code:
+    // 0 when every command passed, 1 otherwise.
+    int Run(std::istream& in);
+    const std::string& error() const { return error_; }
+    bool quitRequested() const { return quit_; }
+
+    nlohmann::json Dump() const;
+    // A dotted path into the dump; under "objects" the next segment is a name resolved as a
+    // tap resolves it. Null when the path leads nowhere.
+    nlohmann::json Lookup(std::string_view path, std::string& error) const;
+
+    void Frames(int count);
+    bool Tap(std::string_view name, bool down, bool up);
+
+    static constexpr size_t LOG_LINES_KEPT = 50;
+
+private:
+    bool Fail(std::string message);
+    bool Expect(std::string_view path, std::string_view op, std::string_view value);
+    GameObject* ResolveOne(std::string_view name);
+    void EnsureStarted();
+
+    Application& app_;
+    std::ostream& out_;
+    std::string error_;
+    bool quit_ = false;
+    int lineNumber_ = 0;
+    std::deque<LogLine> log_;
+    Log::SubscriptionId logSubscription_ = 0;
+};
+
+}  // namespace platform

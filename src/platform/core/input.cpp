@@ -1,0 +1,26 @@
+#include "platform/core/input.h"
+
+namespace platform {
+
+void Input::BeginFrame() {
+    downThisFrame_.clear();
+    pointerEvents_.clear();
+}
+
+void Input::PressKey(Key key) {
+    if (!held_.contains(key))
+        downThisFrame_.insert(key);
+    held_.insert(key);
+}
+
+void Input::ReleaseKey(Key key) {
+    held_.erase(key);
+}
+
+void Input::Reset() {
+    downThisFrame_.clear();
+    held_.clear();
+    pointerEvents_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,299 @@
+#include "platform/host/application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/clock.h"
+#include "platform/core/folders.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/scene_drawer.h"
+
+namespace platform {
+namespace {
+
+Application* current = nullptr;
+
+// The previous run's log is kept beside the new one, for a bug report after a crash.
+void OpenLogFile() {
+    namespace fs = std::filesystem;
+    std::string path = Folders::TemporaryCachePath() + "/morvale.log";
+    std::error_code ec;
+    if (fs::exists(path, ec))
+        fs::rename(path, path + ".1", ec);
+    if (!Log::OpenFile(path))
+        Log::Warning(fmt::format("Could not open the log file {}", path));
+}
+
+std::optional<Key> KeyFor(const SDL_Keysym& sym) {
+    switch (sym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_F11:
+            return Key::FullScreen;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Application::Application(Options options) : options_(std::move(options)) {
+    current = this;
+}
+
+Application::~Application() {
+    Scene::Reset();
+    Renderer::SetCurrent(nullptr);
+    renderer_.reset();
+    audio_.reset();
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+    Log::CloseFile();
+    if (current == this)
+        current = nullptr;
+}
+
+Application* Application::Current() {
+    return current;
+}
+
+bool Application::Init() {
+    Folders::Configure(options_.dataDir, options_.cacheDir);
+    OpenLogFile();
+    Prefs::Load();
+    if (options_.seed)
+        Random::InitState(*options_.seed);
+    Time::Reset();
+    // Headless runs are simulated: the wall clock moves with simulated time from here.
+    if (options_.headless)
+        Clock::Set(Clock::SystemNow());
+    IMG_Init(IMG_INIT_PNG);
+    bool ok = options_.headless ? InitHeadless() : InitWindow();
+    if (!ok)
+        return false;
+    Renderer::SetCurrent(renderer_.get());
+    audio_ = AudioDevice::Create(options_.headless);
+    return true;
+}
+
+bool Application::InitWindow() {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow("Morvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (window_ == nullptr) {
+        Log::Error(fmt::format("Could not open the window: {}", SDL_GetError()));
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 240, 400);
+    SDL_Renderer* native =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (native == nullptr)
+        native = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (native == nullptr) {
+        Log::Error(fmt::format("Could not create a renderer: {}", SDL_GetError()));
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(native, nullptr);
+    if (options_.fullscreen)
+        SetFullScreen(true);
+    return true;
+}
+
+bool Application::InitHeadless() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        Log::Error(fmt::format("Could not start SDL: {}", SDL_GetError()));
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* native = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (native == nullptr) {
+        Log::Error(fmt::format("Could not create the off-screen renderer: {}", SDL_GetError()));
+        if (surface != nullptr)
+            SDL_FreeSurface(surface);
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(native, surface);
+    return true;
+}
+
+void Application::Start() {
+    if (started_)
+        return;
+    started_ = true;
+    if (startup_)
+        startup_();
+}
+
+void Application::SetFullScreen(bool fullscreen) {
+    if (window_ == nullptr)
+        return;
+    fullscreen_ = fullscreen;
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Application::QueueKey(Key key) {
+    queued_.push_back({QueuedInput::Kind::Key, key, {}, true});
+}
+
+void Application::QueuePointer(const PointerEvent& event) {
+    queued_.push_back({QueuedInput::Kind::Pointer, Key::Back, event, true});
+}
+
+void Application::QueueFocus(bool hasFocus) {
+    queued_.push_back({QueuedInput::Kind::Focus, Key::Back, {}, hasFocus});
+}
+
+void Application::ApplyQueuedInput() {
+    while (!queued_.empty()) {
+        QueuedInput in = queued_.front();
+        queued_.pop_front();
+        switch (in.kind) {
+            case QueuedInput::Kind::Key:
+                Input::PressKey(in.key);
+                Input::ReleaseKey(in.key);
+                break;
+            case QueuedInput::Kind::Pointer:
+                Input::AddPointerEvent(in.pointer);
+                break;
+            case QueuedInput::Kind::Focus:
+                Scene::Current().BroadcastFocus(in.focus);
+                break;
+        }
+    }
+}
+
+void Application::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running_ = false;
+                break;
+            case SDL_KEYDOWN:
+                if (auto key = KeyFor(e.key.keysym); key && e.key.repeat == 0) {
+                    if (*key == Key::FullScreen)
+                        SetFullScreen(!fullscreen_);
+                    Input::PressKey(*key);
+                }
+                break;
+            case SDL_KEYUP:
+                if (auto key = KeyFor(e.key.keysym))
+                    Input::ReleaseKey(*key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK) == 0)
+                    break;
+                // Mouse coordinates are in window points; the renderer draws in pixels.
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float sx = static_cast<float>(renderer_->outputWidth()) / ww;
+                float sy = static_cast<float>(renderer_->outputHeight()) / wh;
+                int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+                int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+                PointerPhase phase = e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down
+                                     : e.type == SDL_MOUSEBUTTONUP ? PointerPhase::Up
+                                                                   : PointerPhase::Move;
+                Input::AddPointerEvent({phase, {mx * sx, my * sy}, 0});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    Scene::Current().BroadcastFocus(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Scene::Current().BroadcastFocus(false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Application::Frame(double elapsed) {
+    Time::BeginFrame(elapsed);
+    Input::BeginFrame();
+    if (window_ != nullptr)
+        PumpEvents();
+    ApplyQueuedInput();
+    EventSystem::Process();
+    MainThreadQueue::Drain();
+    Scene& scene = Scene::Current();
+    scene.RunRoutines();
+    scene.RunUpdate(Time::DeltaTime());
+    scene.FlushDestroyed();
+    SceneDrawer::Draw(*renderer_, clear_);
+    renderer_->Present();
+}
+
+int Application::RunWindowed() {
+    using clock = std::chrono::steady_clock;
+    const auto frameBudget =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    Start();
+    auto previous = clock::now();
+    auto nextFrame = previous;
+    while (running_) {
+        auto now = clock::now();
+        Frame(std::chrono::duration<double>(now - previous).count());
+        previous = now;
+        // Sleep to the next frame slot rather than spin; a late frame resets the schedule.
+        nextFrame += frameBudget;
+        if (nextFrame < clock::now())
+            nextFrame = clock::now();
+        std::this_thread::sleep_until(nextFrame);
+    }
+    Shutdown();
+    return 0;
+}
+
+void Application::AddQuitListener(std::function<void()> listener) {
+    quitListeners_.push_back(std::move(listener));
+}
+
+void Application::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    running_ = false;
+    for (auto& listener : quitListeners_)
+        listener();
+    Prefs::Save();
+}
+
+bool Application::Capture(const std::string& pngPath) {
+    return renderer_->Capture(pngPath);
+}
+
+}  // namespace platform

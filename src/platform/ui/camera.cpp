@@ -1,0 +1,23 @@
+#include "platform/ui/camera.h"
+
+namespace platform {
+
+Camera& Camera::Main() {
+    static Camera camera;
+    return camera;
+}
+
+void Camera::ResetMain() {
+    Main() = Camera{};
+}
+
+float Camera::DepthScale(float z) const {
+    float distance = focalLength_ + z - position_.z;
+    return distance > 0 ? focalLength_ / distance : 0.0f;
+}
+
+Vector2 Camera::Project(Vector3 world) const {
+    return centre_ + (world.XY() - position_.XY()) * DepthScale(world.z);
+}
+
+}  // namespace platform

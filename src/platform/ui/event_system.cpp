@@ -1,0 +1,209 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/draw_order.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+namespace {
+
+constexpr int MAX_POINTERS = 10;
+
+struct PointerState {
+    int id = -1;
+    PointerHandler* pressed = nullptr;
+    PointerHandler* hovered = nullptr;
+};
+
+struct DispatchState {
+    std::array<PointerState, MAX_POINTERS> pointers{};
+    std::vector<PointerEvent> events;
+    // Handlers that died during this Process, so one held in a local is not called.
+    std::vector<const PointerHandler*> forgotten;
+    bool processing = false;
+};
+
+DispatchState& TheState() {
+    static DispatchState state;
+    return state;
+}
+
+// Children after their parent and later siblings after earlier ones are drawn on top, so
+// they are tried first.
+Graphic* TopmostIn(GameObject& object, Vector2 point) {
+    if (!object.activeInHierarchy() || object.destroyed())
+        return nullptr;
+    for (int i = object.childCount() - 1; i >= 0; --i) {
+        if (Graphic* hit = TopmostIn(*object.GetChild(i), point))
+            return hit;
+    }
+    Graphic* graphic = object.GetComponent<Graphic>();
+    if (graphic != nullptr && graphic->enabled() && graphic->raycastTarget() &&
+        graphic->HitTest(point))
+        return graphic;
+    return nullptr;
+}
+
+PointerHandler* FirstHandlerUpFrom(GameObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        for (Component* component : object->components()) {
+            auto* handler = dynamic_cast<PointerHandler*>(component);
+            if (handler != nullptr && component->enabled())
+                return handler;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* OwnerOf(PointerHandler* handler) {
+    auto* component = dynamic_cast<Component*>(handler);
+    return component != nullptr ? &component->gameObject() : nullptr;
+}
+
+bool Usable(const PointerHandler* handler) {
+    const auto& forgotten = TheState().forgotten;
+    if (handler == nullptr || std::ranges::find(forgotten, handler) != forgotten.end())
+        return false;
+    auto* component = dynamic_cast<const Component*>(handler);
+    return component != nullptr && component->isActiveAndEnabled() && handler->AcceptsPointer();
+}
+
+PointerState& StateFor(int pointerId) {
+    auto& pointers = TheState().pointers;
+    PointerState* idle = nullptr;
+    for (PointerState& state : pointers) {
+        if (state.id == pointerId)
+            return state;
+        if (idle == nullptr && state.pressed == nullptr && state.hovered == nullptr)
+            idle = &state;
+    }
+    // More fingers than slots: the newest takes over an idle slot, or the last one.
+    PointerState& slot = idle != nullptr ? *idle : pointers.back();
+    slot = {pointerId, nullptr, nullptr};
+    return slot;
+}
+
+void Hover(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+    if (state.hovered == target)
+        return;
+    PointerHandler* previous = std::exchange(state.hovered, target);
+    if (Usable(previous))
+        previous->OnPointerExit(data);
+    if (Usable(target))
+        target->OnPointerEnter(data);
+}
+
+void Press(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+    // A press with no release before it (a lost window event) lets go of the old one.
+    if (PointerHandler* stale = std::exchange(state.pressed, nullptr); Usable(stale))
+        stale->OnPointerUp(data);
+    Hover(state, target, data);
+    if (Usable(target)) {
+        state.pressed = target;
+        target->OnPointerDown(data);
+    }
+}
+
+void Release(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+    PointerHandler* pressed = std::exchange(state.pressed, nullptr);
+    if (Usable(pressed))
+        pressed->OnPointerUp(data);
+    if (pressed != nullptr && pressed == target && Usable(pressed))
+        pressed->OnPointerClick(data);
+    // A lifted finger hovers nothing.
+    Hover(state, nullptr, data);
+    state.id = -1;
+}
+
+void Dispatch(const PointerEvent& event) {
+    Vector2 point = CanvasScaler::Current().PixelToCanvas(event.position);
+    PointerEventData data{point, event.pointerId};
+    PointerHandler* target = EventSystem::HandlerAt(point);
+    if (!Usable(target))
+        target = nullptr;
+    PointerState& state = StateFor(event.pointerId);
+    switch (event.phase) {
+        case PointerPhase::Down:
+            Press(state, target, data);
+            break;
+        case PointerPhase::Move:
+            Hover(state, target, data);
+            break;
+        case PointerPhase::Up:
+            Release(state, target, data);
+            break;
+    }
+}
+
+}  // namespace
+
+Graphic* EventSystem::RaycastGraphic(Vector2 point) {
+    static DrawOrder order;
+    order.Collect(CanvasScaler::Current());
+    auto entries = order.entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->canvas == nullptr || !it->canvas->Covers(point))
+            continue;
+        if (Graphic* hit = TopmostIn(it->canvas->gameObject(), point))
+            return hit;
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::Raycast(Vector2 point) {
+    Graphic* hit = RaycastGraphic(point);
+    return hit != nullptr ? &hit->gameObject() : nullptr;
+}
+
+PointerHandler* EventSystem::HandlerAt(Vector2 point) {
+    Graphic* hit = RaycastGraphic(point);
+    return hit != nullptr ? FirstHandlerUpFrom(&hit->gameObject()) : nullptr;
+}
+
+GameObject* EventSystem::HandlerObjectAt(Vector2 point) {
+    PointerHandler* handler = HandlerAt(point);
+    return Usable(handler) ? OwnerOf(handler) : nullptr;
+}
+
+void EventSystem::Forget(const PointerHandler* handler) {
+    DispatchState& all = TheState();
+    for (PointerState& state : all.pointers) {
+        if (state.pressed == handler)
+            state.pressed = nullptr;
+        if (state.hovered == handler)
+            state.hovered = nullptr;
+    }
+    if (all.processing)
+        all.forgotten.push_back(handler);
+}
+
+void EventSystem::Reset() {
+    DispatchState& all = TheState();
+    all.pointers.fill(PointerState{});
+    all.events.clear();
+    all.forgotten.clear();
+}
+
+void EventSystem::Process() {
+    if (Renderer* renderer = Renderer::Current())
+        CanvasScaler::SetCurrent(renderer->outputWidth(), renderer->outputHeight());
+    DispatchState& all = TheState();
+    // A copy: a handler may feed input of its own while we walk these.
+    all.events.assign(Input::PointerEvents().begin(), Input::PointerEvents().end());
+    all.processing = true;
+    all.forgotten.clear();
+    for (const PointerEvent& event : all.events)
+        Dispatch(event);
+    all.forgotten.clear();
+    all.processing = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/input.h"
+#include "platform/core/vector2.h"
+#include "platform/ui/pointer_handler.h"
+
+namespace platform {
+
+class GameObject;
+class Graphic;
+
+// Gives the frame's pointer events to the UI. A press goes to the handler of the topmost
+// raycast-target graphic under it (topmost = drawn last); the release goes to the handler
+// that was pressed, and clicks it if the release lands on that same handler. Sliding on and
+// off a handler sends enter and exit. Handlers may activate, deactivate, create or destroy
+// objects during a callback: hit tests look at the live scene, and a handler that is gone or
+// switched off in the meantime is not called.
+class EventSystem {
+public:
+    // Once per frame, after the backend has filled Input::PointerEvents().
+    static void Process();
+
+    // The topmost graphic under a canvas-space point that takes the pointer: its object.
+    static GameObject* Raycast(Vector2 canvasPoint);
+    static Graphic* RaycastGraphic(Vector2 canvasPoint);
+    // The handler a press at the point resolves to, whether or not it accepts events.
+    static PointerHandler* HandlerAt(Vector2 canvasPoint);
+    // The object whose handler a tap at the point would reach; null when the point is
+    // covered by something that takes no events (or nothing is there).
+    static GameObject* HandlerObjectAt(Vector2 canvasPoint);
+
+    // Called as a handler dies.
+    static void Forget(const PointerHandler* handler);
+    // Drops every press and hover, without telling anyone (a fresh scene, tests).
+    static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/vector2.h"
+
+namespace platform {
+
+class CanvasScaler;
+class Renderer;
+
+// Anything a canvas draws. Its colour multiplies the sprite or glyphs; the tint is a second
+// multiplier that belongs to buttons (pressed, disabled), so a button never overwrites the
+// colour the game gave. A raycast target takes the pointer, which also means it hides
+// whatever lies under it from the pointer.
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    Color tint() const { return tint_; }
+    void SetTint(Color tint) { tint_ = tint; }
+    Color drawColor() const { return color_ * tint_; }
+
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+
+    // Whether a canvas-space point falls on this graphic: its rectangle, by default.
+    virtual bool HitTest(Vector2 canvasPoint) const;
+    // Draws in output pixels; the scene drawer calls it for active, enabled graphics only.
+    virtual void Draw(Renderer& renderer, const CanvasScaler& scaler) = 0;
+
+private:
+    Color color_ = Color::White();
+    Color tint_ = Color::White();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace platform

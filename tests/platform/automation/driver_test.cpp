@@ -1,0 +1,167 @@
+#include "platform/automation/driver.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/automation/automation_registry.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/host/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small scene: a counter label, a button that counts, a second button hidden under a
+// cover, and two objects that share a name.
+struct TestScene {
+    int presses = 0;
+
+    void Build() {
+        GameObject* root = GameObject::CreateUI("Canvas");
+        root->AddComponent<Canvas>();
+        Button* play = AddButton(root, "PlayBtn", {0, 0});
+        play->onClick.AddListener([this] { ++presses; });
+        AddButton(root, "HiddenBtn", {0, -200});
+        GameObject* cover = GameObject::CreateUI("Cover", root);
+        cover->rectTransform()->SetAnchoredPosition({0, -200});
+        cover->rectTransform()->SetSizeDelta({300, 300});
+        cover->AddComponent<Image>();
+        GameObject::CreateUI("Twin", root);
+        GameObject::CreateUI("Twin", root);
+        GameObject* label = GameObject::CreateUI("ScoreText", root);
+        label->rectTransform()->SetAnchoredPosition({0, 250});
+        label->AddComponent<Text>()->SetText("score");
+    }
+
+    static Button* AddButton(GameObject* parent, const char* name, Vector2 position) {
+        GameObject* object = GameObject::CreateUI(name, parent);
+        object->rectTransform()->SetAnchoredPosition(position);
+        object->rectTransform()->SetSizeDelta({120, 88});
+        auto* image = object->AddComponent<Image>();
+        auto* button = object->AddComponent<Button>();
+        button->SetTargetGraphic(image);
+        return button;
+    }
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("morvale-driver-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        Options options;
+        options.headless = true;
+        options.dataDir = (dir / "data").string();
+        options.cacheDir = (dir / "cache").string();
+        Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        app->SetStartup([this] { scene.Build(); });
+        AutomationRegistry::Clear();
+        AutomationRegistry::RegisterDump("play", [this] {
+            return nlohmann::json{{"presses", scene.presses}};
+        });
+        AutomationRegistry::RegisterCall("Test.Add", [this](const std::vector<std::string>& args) {
+            if (args.size() != 1)
+                return std::string("wants one number");
+            scene.presses += std::stoi(args[0]);
+            return std::string();
+        });
+        driver = std::make_unique<Driver>(*app, out);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        AutomationRegistry::Clear();
+        fs::remove_all(dir);
+    }
+
+    bool Run(const std::string& script) {
+        std::istringstream in(script);
+        return driver->Run(in) == 0;
+    }
+
+    fs::path dir;
+    TestScene scene;
+    std::ostringstream out;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(DriverTest, ATapReachesTheButtonAndTheDumpShowsIt) {
+    EXPECT_TRUE(
+        Run("start\n"
+            "tap PlayBtn   # a comment\n"
+            "tap Canvas/PlayBtn\n"
+            "expect play.presses == 2\n"
+            "call Test.Add 3\n"
+            "expect play.presses > 4\n"
+            "expect objects.ScoreText.text == score\n"
+            "expect objects.PlayBtn.kind == Button\n"
+            "expect popups == []\n"
+            "dump -\n"))
+        << driver->error();
+    auto dump = nlohmann::json::parse(out.str());
+    for (const char* key : {"play", "user", "popups", "language", "sound", "ads", "objects",
+                            "prefs", "analytics", "log"}) {
+        EXPECT_TRUE(dump.contains(key)) << key;
+    }
+    EXPECT_EQ(dump["play"]["presses"], 5);
+}
+
+TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
+    struct Case {
+        const char* script;
+        const char* reason;  // a piece of the message
+    };
+    const Case cases[] = {
+        {"expect play.presses == 1\n", "it is 0"},
+        {"tap PlayButton\n", "close: PlayBtn"},
+        {"tap Twin\n", "names 2 active objects"},
+        {"tap HiddenBtn\n", "covered by 'Canvas/Cover'"},
+        {"call Nope.Nothing\n", "no entry point 'Nope.Nothing'"},
+        {"call Test.Add\n", "wants one number"},
+        {"clock 2026-02-30 10:00:00\n", "clock wants"},
+        {"jump\n", "unknown command 'jump'"},
+        {"expect play.presses < many\n", "must be numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_FALSE(Run(std::string("start\n") + c.script));
+        EXPECT_NE(driver->error().find(c.reason), std::string::npos) << driver->error();
+    }
+}
+
+TEST_F(DriverTest, SimulatedTimeMovesEveryClock) {
+    EXPECT_TRUE(
+        Run("clock 2026-12-19 23:59:50\n"
+            "seed 5\n"
+            "wait 15\n"))
+        << driver->error();
+    EXPECT_EQ(Clock::FormatIso(Clock::Now()), "2026-12-20 00:00:05");
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 15.0, 1e-6);
+    EXPECT_EQ(Time::FrameCount(), 900);
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPng) {
+    std::string png = (dir / "shot.png").string();
+    ASSERT_TRUE(Run("start\nframes 2\nscreenshot " + png + "\n")) << driver->error();
+    auto bytes = AtomicFile::Read(png);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/ui/canvas_scaler.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct WindowCase {
+    const char* name;
+    int width, height;
+    float scale;
+    Vector2 offset;  // pixels
+    Rect visible;    // canvas units
+};
+
+constexpr WindowCase WINDOWS[] = {
+    {"reference size", 480, 800, 1.0f, {0, 0}, {0, 0, 480, 800}},
+    {"double density", 960, 1600, 2.0f, {0, 0}, {0, 0, 480, 800}},
+    {"landscape pillarbox", 1920, 1080, 1.35f, {636, 0}, {-636 / 1.35f, 0, 1920 / 1.35f, 800}},
+    {"tall letterbox",
+     400,
+     1000,
+     400 / 480.0f,
+     {0, 500 - 400 / 480.0f * 400},
+     {0, -(500 - 400 / 480.0f * 400) / (400 / 480.0f), 480, 1000 / (400 / 480.0f)}},
+    {"one pixel", 1, 1, 1 / 800.0f, {0.2f, 0}, {-160, 0, 800, 800}},
+    {"zero size is one pixel", 0, 0, 1 / 800.0f, {0.2f, 0}, {-160, 0, 800, 800}},
+};
+
+TEST(CanvasScaler, FitsTheReferenceAreaCentred) {
+    for (const WindowCase& c : WINDOWS) {
+        SCOPED_TRACE(c.name);
+        CanvasScaler scaler(c.width, c.height);
+        EXPECT_FLOAT_EQ(scaler.scale(), c.scale);
+        EXPECT_NEAR(scaler.offset().x, c.offset.x, 1e-3);
+        EXPECT_NEAR(scaler.offset().y, c.offset.y, 1e-3);
+        Rect visible = scaler.VisibleRect();
+        EXPECT_NEAR(visible.x, c.visible.x, 1e-2);
+        EXPECT_NEAR(visible.y, c.visible.y, 1e-2);
+        EXPECT_NEAR(visible.width, c.visible.width, 1e-2);
+        EXPECT_NEAR(visible.height, c.visible.height, 1e-2);
+    }
+}
+
+TEST(CanvasScaler, CornersLandOnTheReferenceAreaWithYDown) {
+    for (const WindowCase& c : WINDOWS) {
+        SCOPED_TRACE(c.name);
+        CanvasScaler scaler(c.width, c.height);
+        Vector2 topLeft = scaler.CanvasToPixel({0, 800});
+        Vector2 bottomRight = scaler.CanvasToPixel({480, 0});
+        EXPECT_NEAR(topLeft.x, c.offset.x, 1e-3);
+        EXPECT_NEAR(topLeft.y, c.offset.y, 1e-3);
+        EXPECT_NEAR(bottomRight.x, c.offset.x + 480 * c.scale, 1e-3);
+        EXPECT_NEAR(bottomRight.y, c.offset.y + 800 * c.scale, 1e-3);
+        // The visible rectangle's corners are the output's corners.
+        Rect v = scaler.VisibleRect();
+        Vector2 outputCorner = scaler.CanvasToPixel({v.x + v.width, v.y});
+        EXPECT_NEAR(outputCorner.x, scaler.outputWidth(), 1e-2);
+        EXPECT_NEAR(outputCorner.y, scaler.outputHeight(), 1e-2);
+    }
+}
+
+TEST(CanvasScaler, PixelAndCanvasRoundTrip) {
+    const Vector2 points[] = {{0, 0}, {240, 400}, {480, 800}, {-50, 900}, {13.25f, 777.5f}};
+    for (const WindowCase& c : WINDOWS) {
+        SCOPED_TRACE(c.name);
+        CanvasScaler scaler(c.width, c.height);
+        Affine matrix = scaler.CanvasToPixelMatrix();
+        for (Vector2 p : points) {
+            Vector2 pixel = scaler.CanvasToPixel(p);
+            Vector2 back = scaler.PixelToCanvas(pixel);
+            EXPECT_NEAR(back.x, p.x, 1e-2);
+            EXPECT_NEAR(back.y, p.y, 1e-2);
+            Vector2 viaMatrix = matrix.Apply(p);
+            EXPECT_NEAR(viaMatrix.x, pixel.x, 1e-3);
+            EXPECT_NEAR(viaMatrix.y, pixel.y, 1e-3);
+        }
+    }
+}
+
+TEST(CanvasScaler, CurrentFollowsTheOutputSize) {
+    CanvasScaler::SetCurrent(960, 1600);
+    EXPECT_FLOAT_EQ(CanvasScaler::Current().scale(), 2.0f);
+    CanvasScaler::SetCurrent(480, 800);
+    EXPECT_FLOAT_EQ(CanvasScaler::Current().scale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace platform
