@@ -1,3 +1,5 @@
+#include "platform/render/renderer.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/render/renderer.h"
 #include "platform/render/sprite_library.h"
 
 namespace platform {
@@ -42,7 +43,8 @@ TEST_F(RendererTest, DrawsFlatGeometryAndCapturesAPng) {
     EXPECT_EQ(Pixel(10, 10) & 0x00FFFFFF, 0xFF0000u);
     EXPECT_EQ(Pixel(50, 10) & 0x00FFFFFF, 0x000000u);
 
-    auto path = std::filesystem::temp_directory_path() / ("morvale-shot-" + std::to_string(::getpid()) + ".png");
+    auto path = std::filesystem::temp_directory_path() /
+                ("morvale-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer->Capture(path.string()));
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());  // not a BMP: must fail to load as one
     EXPECT_EQ(loaded, nullptr);
@@ -77,7 +79,8 @@ TEST_F(RendererTest, SpritesLoadFromResourcesAndAMissOnlyLogsOnce) {
     EXPECT_EQ(warnings, 1);
 
     SpritePtr sprite = SpriteLibrary::Get("char_01_base");
-    if (sprite == nullptr) GTEST_SKIP() << "the build has no bread sprites yet";
+    if (sprite == nullptr)
+        GTEST_SKIP() << "the build has no bread sprites yet";
     EXPECT_FLOAT_EQ(sprite->size().x * MORVALE_SPRITE_SCALE, static_cast<float>(sprite->width));
 }
 
