@@ -265,6 +265,11 @@ int Application::RunWindowed() {
     auto previous = clock::now();
     auto nextFrame = previous;
     while (running_) {
+        // A minimised or hidden window draws nothing; a few frames a second keep routines
+        // and the event queue alive without spending the CPU.
+        if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         auto now = clock::now();
         Frame(std::chrono::duration<double>(now - previous).count());
         previous = now;
