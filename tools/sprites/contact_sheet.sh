@@ -5,6 +5,8 @@
 #   breads.png  each bread as the rail layers it (arm frame under the base), the
 #               no-match face, at full and half size
 #   breads_grey.png  the same sheet in greyscale, to check the breads apart without colour
+#   sliced.png  every sprite listed in slices.json at its own size, then nine-sliced to a wide
+#               and a tall size (the way a Sliced image stretches it), one row per sprite
 # Usage: tools/sprites/contact_sheet.sh [OUT_DIR] [ZOOM]   (default /tmp/morvale_sheets, 1)
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's montage/convert (imagemagick).
 set -euo pipefail
@@ -56,5 +58,44 @@ if [ ${#tiles[@]} -gt 0 ]; then
     montage -background '#E8D8B8' "${tiles[@]}" -tile 7x -geometry '+4+4' "$out/breads.png"
     "$im_convert" "$out/breads.png" -colorspace Gray "$out/breads_grey.png"
 fi
-rm -f "$out"/png/.comp_* "$out"/png/.half_*
+# Nine-slice: every sprite of slices.json ({"name": [left, bottom, right, top]}, one entry a
+# line, in reference units) cut into nine pieces; corners kept, edges and centre stretched.
+nine_slice() {  # SRC_PNG L B R T OUT_W OUT_H OUT_PNG   (borders and sizes in reference units)
+    local src=$1 l=$(($2 * zoom)) b=$(($3 * zoom)) r=$(($4 * zoom)) t=$(($5 * zoom))
+    local ow=$(($6 * zoom)) oh=$(($7 * zoom)) dst=$8 w h i j
+    w=$("$im_identify" -format '%w' "$src"); h=$("$im_identify" -format '%h' "$src")
+    local sx=(0 "$l" $((w - r))) sw=("$l" $((w - l - r)) "$r")
+    local sy=(0 "$t" $((h - b))) sh=("$t" $((h - t - b)) "$b")
+    local dx=(0 "$l" $((ow - r))) dw=("$l" $((ow - l - r)) "$r")
+    local dy=(0 "$t" $((oh - b))) dh=("$t" $((oh - t - b)) "$b")
+    local args=(-size "${ow}x${oh}" xc:none)
+    for i in 0 1 2; do for j in 0 1 2; do
+        [ "${sw[$i]}" -gt 0 ] && [ "${sh[$j]}" -gt 0 ] && [ "${dw[$i]}" -gt 0 ] && [ "${dh[$j]}" -gt 0 ] || continue
+        args+=( \( "$src" -crop "${sw[$i]}x${sh[$j]}+${sx[$i]}+${sy[$j]}" +repage -resize "${dw[$i]}x${dh[$j]}!" \)
+                -geometry "+${dx[$i]}+${dy[$j]}" -composite )
+    done; done
+    "$im_convert" "${args[@]}" "$dst"
+}
+slices="$src/slices.json"
+sliced=()
+if [ -f "$slices" ]; then
+    while read -r name l b r t; do
+        png="$out/png/$name.png"
+        [ -f "$png" ] || { echo "slices.json names a missing sprite: $name" >&2; continue; }
+        w=$(( $("$im_identify" -format '%w' "$png") / zoom )); h=$(( $("$im_identify" -format '%h' "$png") / zoom ))
+        # wide: 2.1 x as wide, 1.5 x as tall; tall: 1.5 x as wide, 3 x as tall. A sprite with no
+        # borders in one direction keeps its size in that direction.
+        ww=$((w * 21 / 10)); wh=$((h * 3 / 2)); tw=$((w * 3 / 2)); th=$((h * 3))
+        if [ "$l" -eq 0 ] && [ "$r" -eq 0 ]; then ww=$w; tw=$w; fi
+        if [ "$b" -eq 0 ] && [ "$t" -eq 0 ]; then wh=$h; th=$h; fi
+        nine_slice "$png" "$l" "$b" "$r" "$t" "$ww" "$wh" "$out/png/.slice_${name}_wide.png"
+        nine_slice "$png" "$l" "$b" "$r" "$t" "$tw" "$th" "$out/png/.slice_${name}_tall.png"
+        row="$out/png/.slice_${name}_row.png"
+        montage "${label_args[@]}" -label "$name ${w}x$h" "$png" -label "${ww}x$wh" "$out/png/.slice_${name}_wide.png" \
+            -label "${tw}x$th" "$out/png/.slice_${name}_tall.png" -tile 3x -geometry '+6+6' "$row"
+        sliced+=("$row")
+    done < <(sed -n 's/^[[:space:]]*"\([a-z0-9_]*\)":[[:space:]]*\[\([^]]*\)\].*/\1 \2/p' "$slices" | tr -d ',')
+fi
+[ ${#sliced[@]} -eq 0 ] || "$im_convert" -background '#8C7A6B' "${sliced[@]}" -gravity west -append +repage "$out/sliced.png"
+rm -f "$out"/png/.comp_* "$out"/png/.half_* "$out"/png/.slice_*
 echo "sheets in $out"
