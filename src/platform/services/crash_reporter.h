@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The cloud backend's crash reporting on the desktop: every report is appended as one JSON
+// line to crash_reports.jsonl in the persistent data folder. It never writes to the log, so
+// a log subscriber may forward log lines here without looping.
+class CrashReporter {
+public:
+    struct Report {
+        std::string kind;  // "log" or "exception"
+        std::string text;
+    };
+
+    static void Log(std::string_view text);
+    static void LogException(std::string_view message);
+    static const std::vector<Report>& Reports();
+    static std::string FilePath();
+    static void Reset();
+};
+
+}  // namespace platform
