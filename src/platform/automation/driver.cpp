@@ -220,6 +220,18 @@ nlohmann::json Driver::Lookup(std::string_view path, std::string& error) const {
                 return nullptr;
             }
             key = found.front()->path();
+        } else if (node->is_object()) {
+            // Keys may hold dots themselves ("AppCommon.Language"): take the longest run of
+            // segments that names a member.
+            for (size_t j = segments.size(); j > i + 1; --j) {
+                std::string joined = segments[i];
+                for (size_t k = i + 1; k < j; ++k) joined += "." + segments[k];
+                if (node->contains(joined)) {
+                    key = joined;
+                    i = j - 1;
+                    break;
+                }
+            }
         }
         if (node->is_object() && node->contains(key)) {
             node = &(*node)[key];

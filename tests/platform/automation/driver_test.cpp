@@ -10,6 +10,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
