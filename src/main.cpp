@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scene.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
 #include "platform/host/options.h"
-#include "platform/host/placeholder_scene.h"
 
 int main(int argc, char** argv) {
     using namespace platform;
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     Application app(*options);
     if (!app.Init())
         return 1;
-    app.SetStartup(ShowPlaceholderScene);
+    app.SetStartup(App::GameScene::Build);
 
     if (options->scriptPath.empty())
         return app.RunWindowed();

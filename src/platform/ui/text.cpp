@@ -92,7 +92,7 @@ void Text::Draw(Renderer& renderer, const CanvasScaler& scaler) {
     static UiMesh mesh;
     if (set.outline != nullptr && outlineColor_.a > 0) {
         Color outline = outlineColor_ * tint();
-        outline.a *= this->color().a;
+        outline.a *= this->color().a * groupAlpha();
         mesh.Begin(toPixel, set.outline.get(), {0, 0, 1, 1}, outline);
         mesh.Quad(quad, {0, 0, 1, 1});
         mesh.Draw(renderer);

@@ -53,8 +53,12 @@ nlohmann::json UiState::Describe(const GameObject& object) {
     out["kind"] = KindOf(object);
     if (const auto* text = object.GetComponent<Text>())
         out["text"] = text->text();
-    if (const auto* graphic = object.GetComponent<Graphic>())
-        out["colour"] = ColourJson(graphic->color());
+    if (const auto* graphic = object.GetComponent<Graphic>()) {
+        // A faded popup reads as faded; the button tint stays out, it is only feedback.
+        Color colour = graphic->color();
+        colour.a *= graphic->groupAlpha();
+        out["colour"] = ColourJson(colour);
+    }
     if (const auto* image = object.GetComponent<Image>()) {
         if (image->sprite() != nullptr)
             out["sprite"] = image->sprite()->name;

@@ -1,0 +1,266 @@
+#include "app/app_common.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "metagame/popup_confirm.h"
+#include "metagame/popup_manager.h"
+#include "platform/core/input.h"
+#include "platform/core/prefs.h"
+#include "platform/core/time.h"
+#include "platform/host/application.h"
+#include "platform/services/crash_reporter.h"
+#include "platform/text/text_case.h"
+#include "platform/ui/text.h"
+#include "player/ext/extension_method.h"
+#include "static_data/systems.h"
+
+namespace App {
+namespace {
+
+constexpr float EXIT_DELAY = 0.1f;
+constexpr float QUIT_DELAY = 0.5f;
+
+struct LanguageInfo {
+    ELanguage language;
+    const char* name;
+    const char* tag;
+};
+
+constexpr LanguageInfo LANGUAGES[] = {
+    {ELanguage::None, "None", "en"},
+    {ELanguage::En, "En", "en"},
+    {ELanguage::Ko, "Ko", "ko"},
+    {ELanguage::Ja, "Ja", "ja"},
+    {ELanguage::Zh_Simp, "Zh_Simp", "zh-Hans"},
+    {ELanguage::Zh_Trad, "Zh_Trad", "zh-Hant"},
+    {ELanguage::De, "De", "de"},
+    {ELanguage::Fr, "Fr", "fr"},
+    {ELanguage::Es, "Es", "es"},
+    {ELanguage::Th, "Th", "th"},
+    {ELanguage::Id, "Id", "id"},
+};
+
+const LanguageInfo& InfoOf(ELanguage language) {
+    for (const auto& info : LANGUAGES) {
+        if (info.language == language)
+            return info;
+    }
+    return LANGUAGES[0];
+}
+
+}  // namespace
+
+AppCommon::~AppCommon() {
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void AppCommon::OnDestroy() {
+    platform::Log::Unsubscribe(logSubscription_);
+    logSubscription_ = 0;
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void AppCommon::SetLanguage(ELanguage language) {
+    _language = language;
+    platform::Prefs::SetInt(KEY_LANGUAGE, static_cast<int>(language));
+    platform::Text::SetLanguage(LanguageTag(language));
+}
+
+void AppCommon::SetLanguage() {
+    SetLanguage(static_cast<ELanguage>(platform::Prefs::GetInt(KEY_LANGUAGE, 0)));
+    if (_language != ELanguage::None)
+        return;
+    SetLanguage(DeviceLanguage());
+}
+
+// The desktop's locale stands for the device's system language.
+AppCommon::ELanguage AppCommon::DeviceLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return MapDeviceLanguage(value);
+    }
+    return ELanguage::En;
+}
+
+AppCommon::ELanguage AppCommon::MapDeviceLanguage(const std::string& localeName) {
+    std::string lower = localeName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto starts = [&](const char* prefix) { return lower.rfind(prefix, 0) == 0; };
+    if (starts("zh")) {
+        bool traditional =
+            lower.find("tw") != std::string::npos || lower.find("hk") != std::string::npos ||
+            lower.find("mo") != std::string::npos || lower.find("hant") != std::string::npos;
+        return traditional ? ELanguage::Zh_Trad : ELanguage::Zh_Simp;
+    }
+    static const std::pair<const char*, ELanguage> map[] = {
+        {"fr", ELanguage::Fr}, {"de", ELanguage::De}, {"id", ELanguage::Id}, {"in", ELanguage::Id},
+        {"ja", ELanguage::Ja}, {"ko", ELanguage::Ko}, {"es", ELanguage::Es}, {"th", ELanguage::Th},
+    };
+    for (const auto& [prefix, language] : map) {
+        if (starts(prefix) &&
+            (lower.size() == 2 || !std::isalpha(static_cast<unsigned char>(lower[2])))) {
+            return language;
+        }
+    }
+    return ELanguage::En;
+}
+
+const char* AppCommon::LanguageName(ELanguage language) {
+    return InfoOf(language).name;
+}
+const char* AppCommon::LanguageTag(ELanguage language) {
+    return InfoOf(language).tag;
+}
+
+void AppCommon::DelayCall(CALLBACK_VOID method, float time) {
+    if (_instance == nullptr || !method)
+        return;
+    _instance->platform::Component::DelayCall(std::move(method), time);
+}
+
+int AppCommon::GetPopupCount() const {
+    return MetaGame::PopupManager::GetPopupCount();
+}
+
+void AppCommon::CloseCurrentPopup() {
+    if (MetaGame::Popup* popup = MetaGame::PopupManager::GetCurrentPopup())
+        popup->OnClose();
+}
+
+int AppCommon::AD_REWARD() const {
+    return VelkUtil::ExtensionMethod::IntValue(
+        Statics::Systems::Get(Statics::Systems::ID::AD_REWARD));
+}
+
+int AppCommon::INIT_CASH() const {
+    return VelkUtil::ExtensionMethod::IntValue(
+        Statics::Systems::Get(Statics::Systems::ID::INIT_CASH));
+}
+
+void AppCommon::InitSystem() {
+    // The frame loop already runs at 60 frames per second. Full screen is a phone's
+    // immersive mode; on the desktop the window stays as the player left it (F11 toggles).
+    SetLanguage();
+    InitSocialSdk();
+    InitErrorSend();
+}
+
+// The social SDK on the desktop is a signed-out stand-in: initialised at once, and the
+// app-activation notification only reaches the log.
+void AppCommon::InitSocialSdk() {
+    platform::Log::Info("Social: app activated (desktop stand-in)");
+}
+
+void AppCommon::InitErrorSend() {
+    if (logSubscription_ != 0)
+        return;
+    logSubscription_ = platform::Log::Subscribe(&AppCommon::LogMessageReceiver);
+}
+
+void AppCommon::LogMessageReceiver(const platform::LogLine& line) {
+    if (line.type != platform::LogType::Error && line.type != platform::LogType::Exception)
+        return;
+    std::string text = line.message + line.stack;
+    platform::CrashReporter::Log(text);
+    platform::CrashReporter::LogException(text);
+}
+
+void AppCommon::Update(float /*deltaTime*/) {
+    if (!platform::Input::GetKeyDown(platform::Key::Back))
+        return;
+    if (IsSupportLoadingQuit())
+        CloseLoading();
+    if (GetPopupCount() > 0) {
+        CloseCurrentPopup();
+    } else if (IsIngamePlaying()) {
+        ShowIngamePause();
+    } else {
+        ShowQuitPopup();
+    }
+}
+
+void AppCommon::OnApplicationFocus(bool hasFocus) {
+    if (platform::Time::TimeSinceLevelLoad() < FOCUS_GRACE_SECONDS)
+        return;
+    auto now = static_cast<float>(platform::Time::RealtimeSinceStartup());
+    if (!hasFocus) {
+        _pauseTime = now;
+    } else if (now - _pauseTime > PAUSE_AD_SECONDS && skipPauseAd_) {
+        platform::Log::Info("_______skipPauseAd___________");
+    }
+}
+
+void AppCommon::ShowQuitPopup() {
+    platform::Prefs::Save();
+    auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupConfirm>();
+    if (popup == nullptr)
+        return;
+    using VelkUtil::ExtensionMethod;
+    const char* tag = LanguageTag(_language);
+    if (popup->m_Title)
+        popup->m_Title->SetText(
+            platform::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE"), tag));
+    if (popup->m_Contents)
+        popup->m_Contents->SetText(ExtensionMethod::Locale("QUIT_CONTENTS"));
+    if (popup->m_Label_BtnRight)
+        popup->m_Label_BtnRight->SetText(ExtensionMethod::Locale("QUIT_QUIT"));
+    if (popup->m_Label_BtnLeft)
+        popup->m_Label_BtnLeft->SetText(ExtensionMethod::Locale("QUIT_CANCEL"));
+    popup->event_left = [popup] { popup->OnClose(); };
+    popup->event_right = [] {
+        DelayCall(
+            [] {
+                if (_instance != nullptr)
+                    _instance->Exit();
+            },
+            EXIT_DELAY);
+        DelayCall(
+            [] {
+                if (auto* app = platform::Application::Current())
+                    app->Quit();
+            },
+            QUIT_DELAY);
+    };
+}
+
+// On the desktop the process ends through the frame loop, so the window closes and every
+// quit listener (the player record's save among them) runs before the program exits.
+void AppCommon::Exit() {
+    if (auto* app = platform::Application::Current())
+        app->Quit();
+}
+
+// The advertising SDK arrives with its own issue; until then there are no ads to set up.
+void AppCommon::InitAdManager() {}
+void AppCommon::ShowAdBanner() {}
+void AppCommon::ShowAd_OnGameClear() {}
+
+// The cloud backend arrives with its own issue. Until then its dependency check reports the
+// backend unavailable, and the other calls answer as an unavailable backend does.
+void AppCommon::Cloud_Init(CALLBACK_BOOLEAN callback) {
+    dependencyStatus_ = DependencyStatus::UnavailableOther;
+    if (callback)
+        callback(false);
+}
+
+void AppCommon::Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback) {
+    if (callback)
+        callback(false);
+}
+
+void AppCommon::Cloud_RegistMessage(CALLBACK_BOOLEAN callback) {
+    if (callback)
+        callback(false);
+}
+
+void AppCommon::Cloud_InitRemoteConfig(CALLBACK_BOOLEAN callback) {
+    if (callback)
+        callback(false);
+}
+
+}  // namespace App

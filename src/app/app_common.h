@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/e_language.h"
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+
+namespace App {
+
+// The reusable application shell: the start-up skeleton, the back key, focus changes,
+// delayed calls, the language and thin wrappers over the device and cloud services. Most
+// game-facing operations are virtual hooks with neutral bodies that the game's root fills.
+class AppCommon : public platform::Component {
+public:
+    using CALLBACK_VOID = std::function<void()>;
+    using CALLBACK_BOOLEAN = std::function<void(bool result)>;
+    using ELanguage = App::ELanguage;
+
+    // The status of the cloud backend's dependency check; the backend counts as unavailable
+    // until a check succeeds.
+    enum class DependencyStatus { Available, UnavailableOther };
+
+    static constexpr float FOCUS_GRACE_SECONDS = 5.0f;
+    static constexpr float PAUSE_AD_SECONDS = 10.0f;
+    static constexpr const char* KEY_LANGUAGE = "AppCommon.Language";
+
+    ~AppCommon() override;
+
+    static AppCommon* instance() { return _instance; }
+
+    // The current text language; a write stores it at once.
+    ELanguage Language() const { return _language; }
+    static ELanguage CurrentLanguage() { return _language; }
+    void SetLanguage(ELanguage language);
+    // Chooses the language at start-up: the stored one, else the desktop's.
+    void SetLanguage();
+    static ELanguage DeviceLanguage();
+    static ELanguage MapDeviceLanguage(const std::string& localeName);
+    static const char* LanguageName(ELanguage language);
+    // The language tag the text renderer uses for fonts and line breaking.
+    static const char* LanguageTag(ELanguage language);
+
+    static void DelayCall(CALLBACK_VOID method, float time);
+    int GetPopupCount() const;
+    void CloseCurrentPopup();
+    int AD_REWARD() const;
+    int INIT_CASH() const;
+
+    void InitSystem();
+    void ShowQuitPopup();
+    void Exit();
+
+    // Virtual operations, in the shell's slot order.
+    virtual void Init() { InitSystem(); }
+    virtual bool IsIngamePlaying() { return false; }
+    virtual void ShowIngamePause() {}
+    virtual bool IsSupportLoadingQuit() { return false; }
+    virtual void CloseLoading() {}
+    virtual void Google_OnAuthenticate(bool /*success*/) {}
+    virtual void InitAdManager();
+    virtual void ShowAdBanner();
+    virtual void ShowAd_OnGameClear();
+    virtual void ShowLoading() {}
+    virtual void HideLoading() {}
+    virtual void SFX_Button() {}
+    virtual void RefreshText() {}
+    virtual void ShowTitle() {}
+    virtual void Cloud_Init(CALLBACK_BOOLEAN callback);
+    virtual void Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Cloud_RegistMessage(CALLBACK_BOOLEAN callback);
+    virtual void Cloud_InitRemoteConfig(CALLBACK_BOOLEAN callback);
+
+    const std::string& CLOUD_UID() const { return _cloudUid; }
+    bool skipPauseAd() const { return skipPauseAd_; }
+    void SetSkipPauseAd(bool skip) { skipPauseAd_ = skip; }
+    float pauseTime() const { return _pauseTime; }
+    DependencyStatus dependencyStatus() const { return dependencyStatus_; }
+
+    // Errors and exceptions of the log go to crash reporting, twice: as a log line and as
+    // a non-fatal exception.
+    static void LogMessageReceiver(const platform::LogLine& line);
+
+protected:
+    void Start() override { Init(); }
+    void Update(float deltaTime) override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnDestroy() override;
+
+    void InitSocialSdk();
+    void InitErrorSend();
+
+    static inline AppCommon* _instance = nullptr;
+    static inline ELanguage _language = ELanguage::None;
+    std::string _cloudUid;
+    float _prvAdsTime = 0.0f;
+    float _pauseTime = 0.0f;
+    DependencyStatus dependencyStatus_ = DependencyStatus::UnavailableOther;
+    bool skipPauseAd_ = false;
+    platform::Log::SubscriptionId logSubscription_ = 0;
+};
+
+}  // namespace App

@@ -1,0 +1,12 @@
+// The language-dependent helper lives with the language, above the static tables.
+#include "app/app_common.h"
+#include "player/ext/extension_method.h"
+#include "static_data/locale.h"
+
+namespace VelkUtil {
+
+std::string ExtensionMethod::Locale(std::string_view o) {
+    return Statics::Locale::Get(o, App::AppCommon::CurrentLanguage());
+}
+
+}  // namespace VelkUtil

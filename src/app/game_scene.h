@@ -1,0 +1,14 @@
+#pragma once
+
+namespace App {
+
+// Builds the first scene in the order the start-up needs: the table loader, the lobby and
+// the popup layer set themselves up before the root object starts.
+class GameScene {
+public:
+    static void Build();
+    // The state dump's keys that belong to the shell: language and analytics.
+    static void RegisterDumps();
+};
+
+}  // namespace App

@@ -1,0 +1,126 @@
+#include "app/morvale.h"
+
+#include <atomic>
+#include <memory>
+
+#include "app/mv_sound_manager.h"
+#include "app/sound_manager.h"
+#include "metagame/ui_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/services/analytics.h"
+#include "player/mv_user.h"
+#include "player/user_autosave.h"
+#include "rankings/ranking_manager.h"
+#include "static_data/database.h"
+
+namespace App {
+namespace {
+
+// Logged straight to the analytics service: the start-up does not ask whether it is up.
+void Funnel(const char* event) {
+    platform::Analytics::LogEvent(event);
+}
+
+}  // namespace
+
+void Morvale::Init() {
+    MetaGame::UIController::ShowLoading();
+    SetLanguage(ELanguage::Ko);
+    InitSystem();
+    _instance = this;
+    MVUser::Init();
+    gameObject().AddComponent<UserAutosave>();
+    SoundManager::Init();
+    MVSoundManager::AssignClipID();
+    SoundManager::PlayBGM(MVSoundManager::BGM_title);
+    Database::Load([this](bool isSuccess) { OnDataLoaded(isSuccess); });
+}
+
+void Morvale::OnDataLoaded(bool /*isSuccess*/) {
+    InitAdManager();
+    MetaGame::UIController::HideLoading();
+    StartRoutine(Co_InitProcess(), "Co_InitProcess");
+}
+
+platform::Routine Morvale::Co_InitProcess() {
+    MetaGame::UIController::HideLoading();
+    Funnel("funnel_init_1");
+    co_await Co_InitializeCloud();
+    Funnel("funnel_init_2");
+    co_await Co_InitializeAds();
+    Funnel("funnel_init_3");
+    MetaGame::UIController::ShowTitle();
+    Funnel("funnel_init_4");
+    Funnel("funnel_init_5");
+    Rankings::RankingManager::GetLeaderBoard([](bool) {
+        if (AppCommon* root = AppCommon::instance())
+            root->RefreshText();
+    });
+    Funnel("funnel_init_6");
+    SetLocalNotification();
+    Funnel("funnel_init_7");
+    Cloud_RegistMessage(nullptr);
+    startupFinished_ = true;
+}
+
+// The backend's callbacks may come from its worker threads: they only clear a flag that
+// this routine polls once per frame.
+platform::Routine Morvale::Co_InitializeCloud() {
+    auto waiting = std::make_shared<std::atomic<bool>>(true);
+    auto available = std::make_shared<std::atomic<bool>>(false);
+    Funnel("funnel_init_1-1");
+    Cloud_Init([waiting, available](bool result) {
+        available->store(result);
+        waiting->store(false);
+    });
+    while (waiting->load())
+        co_await platform::NextFrame();
+    // An unavailable backend cannot sign anyone in: skip the sign-in and go on without a
+    // user id; the leaderboard and push registration then answer as unavailable.
+    if (!available->load())
+        co_return;
+
+    Funnel("funnel_init_1-2");
+    waiting->store(true);
+    Cloud_LoginAnonymous([waiting](bool) { waiting->store(false); });
+    while (waiting->load())
+        co_await platform::NextFrame();
+}
+
+platform::Routine Morvale::Co_InitializeAds() {
+    InitAdManager();
+    co_await platform::NextFrame();
+    ShowAdBanner();
+    co_await platform::NextFrame();
+}
+
+// The round's HUD answers this once the round lands; until then no round can be running.
+bool Morvale::IsIngamePlaying() {
+    return false;
+}
+
+// FIXME: shows PopupPause once the options and pause popups land.
+void Morvale::ShowIngamePause() {}
+
+// The second request is ignored by the ads service because a banner is already held.
+void Morvale::ShowAdBanner() {
+    AppCommon::ShowAdBanner();
+    AppCommon::ShowAdBanner();
+}
+
+void Morvale::ShowLoading() {
+    MetaGame::UIController::ShowLoading();
+}
+void Morvale::HideLoading() {
+    MetaGame::UIController::HideLoading();
+}
+
+// FIXME: the round's HUD refreshes its texts here too once the round lands.
+void Morvale::RefreshText() {
+    MetaGame::UIController::Refresh();
+}
+
+// FIXME: the reminder schedule arrives with the device services; until then no reminders.
+void Morvale::SetLocalNotification() {}
+
+}  // namespace App

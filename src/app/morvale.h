@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "app/app_common.h"
+#include "platform/core/routine.h"
+
+namespace App {
+
+// The game's root: fills the shell's hooks with the game's screens and runs the start-up.
+class Morvale : public AppCommon {
+public:
+    // The database root URL; ends with "/" because paths are appended to it directly.
+    static inline std::string CLOUD_URL;
+
+    static Morvale* instance() { return dynamic_cast<Morvale*>(AppCommon::instance()); }
+
+    void Init() override;
+    bool IsIngamePlaying() override;
+    void ShowIngamePause() override;
+    bool IsSupportLoadingQuit() override { return true; }
+    void ShowAdBanner() override;
+    void ShowLoading() override;
+    void HideLoading() override;
+    void RefreshText() override;
+
+    void OnDataLoaded(bool isSuccess);
+    void SetLocalNotification();
+    // True once the start-up routine has shown the title screen.
+    bool startupFinished() const { return startupFinished_; }
+
+private:
+    platform::Routine Co_InitProcess();
+    platform::Routine Co_InitializeCloud();
+    platform::Routine Co_InitializeAds();
+
+    bool startupFinished_ = false;
+};
+
+}  // namespace App

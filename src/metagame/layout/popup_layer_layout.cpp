@@ -1,0 +1,29 @@
+#include "metagame/layout/popup_layer_layout.h"
+
+#include "metagame/layout/popup_alert_layout.h"
+#include "metagame/layout/popup_confirm_layout.h"
+#include "metagame/layout/popup_tutorial_layout.h"
+#include "metagame/popup_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
+#include "platform/ui/canvas.h"
+
+namespace MetaGame {
+
+PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
+    platform::GameObject* layer = platform::GameObject::CreateUI("PopupLayer", parent);
+    layer->rectTransform()->Stretch();
+    auto* canvas = layer->AddComponent<platform::Canvas>();
+    canvas->SetSortingOrder(SORTING_ORDER);
+    // The dimmer covers the window's margins too.
+    canvas->SetExpandToScreen(true);
+
+    PopupAlertLayout::Build(layer);
+    PopupConfirmLayout::Build(layer);
+    PopupTutorialLayout::Build(layer);
+
+    // Last, so that it registers every popup above when it wakes.
+    return layer->AddComponent<PopupManager>();
+}
+
+}  // namespace MetaGame

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "metagame/popup.h"
+
+namespace MetaGame {
+
+// The one-button dialog, and the base of most popups with an OK button. OK closes the top
+// popup and runs event_ok once; it does not run event_close (set event_ok to OnClose for
+// that).
+class PopupAlert : public Popup {
+public:
+    METAGAME_POPUP(PopupAlert);
+
+    platform::Text* m_Label_BtnOK = nullptr;
+    EVENT_BTN event_ok;
+
+    virtual void OnOk();
+};
+
+}  // namespace MetaGame

@@ -1,0 +1,79 @@
+#include "metagame/ui_controller.h"
+
+#include <string>
+#include <vector>
+
+#include "app/mv_sound_manager.h"
+#include "app/sound_manager.h"
+#include "platform/automation/automation_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+#include "player/ext/extension_method.h"
+
+namespace MetaGame {
+namespace {
+
+void SetActive(platform::GameObject* object, bool active) {
+    if (object != nullptr)
+        object->SetActive(active);
+}
+
+}  // namespace
+
+UIController::~UIController() {
+    if (singleton == this)
+        singleton = nullptr;
+}
+
+void UIController::Awake() {
+    singleton = this;
+    platform::AutomationRegistry::RegisterCall(
+        "MetaGame.UIController.ShowTitle", [](const std::vector<std::string>& args) {
+            if (!args.empty())
+                return std::string("takes no arguments");
+            if (!IsReady())
+                return std::string("the lobby is not set up");
+            ShowTitle();
+            return std::string();
+        });
+}
+
+void UIController::OnEnable() {
+    singleton = this;
+    SetActive(m_Title, true);
+    SetActive(m_IngameCanvas, false);
+}
+
+// FIXME: the round's clean-up and the coin counter join here once the round and the top HUD
+// land.
+void UIController::ShowTitle() {
+    if (singleton == nullptr)
+        return;
+    App::SoundManager::SetBgmPitch(1.0f);
+    App::SoundManager::SetBgmVolume(1.0f);
+    App::SoundManager::PlayBGM(MVSoundManager::BGM_title);
+    SetActive(singleton->m_Title, true);
+    SetActive(singleton->m_IngameCanvas, false);
+    Refresh();
+}
+
+// FIXME: the best score, the ranking, the upgrade badge and the daily bonus join here with
+// the lobby screen.
+void UIController::Refresh() {
+    if (singleton == nullptr)
+        return;
+    if (singleton->m_GameName != nullptr)
+        singleton->m_GameName->SetText(VelkUtil::ExtensionMethod::Locale(KEY_GAME_NAME));
+}
+
+void UIController::ShowLoading() {
+    if (singleton != nullptr)
+        SetActive(singleton->m_Loading, true);
+}
+
+void UIController::HideLoading() {
+    if (singleton != nullptr)
+        SetActive(singleton->m_Loading, false);
+}
+
+}  // namespace MetaGame

@@ -1,0 +1,97 @@
+#include "metagame/ui_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_common.h"
+#include "metagame/layout/lobby_layout.h"
+#include "platform/automation/automation_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+#include "popup_test_support.h"
+#include "static_data/locale.h"
+#include "static_data/server_static.h"
+
+namespace MetaGame {
+namespace {
+
+using App::ELanguage;
+
+constexpr const char* TABLE = R"([
+  {"id": 1, "key": "MAIN_TITLE", "en": "Morvale", "ko": "모르발레", "ja": "モルヴァーレ",
+   "de": "Morvale", "fr": "Morvale", "es": "Morvale", "th": "Morvale", "id_": "Morvale",
+   "zh_simp": "Morvale", "zh_trad": "Morvale"}
+])";
+
+struct LobbyTest : ::testing::Test {
+    LobbyTest() {
+        Statics::ServerStatic::Reset();
+        Statics::ServerStatic::Parse<Statics::Locale>(TABLE);
+        shell->SetLanguage(ELanguage::En);
+    }
+    ~LobbyTest() override { Statics::ServerStatic::Reset(); }
+
+    metagame_test::SoundScene scene;
+    UIController* lobby = LobbyLayout::Build(nullptr);
+    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<App::AppCommon>();
+
+    std::string Call(std::vector<std::string> args = {}) {
+        const auto* call =
+            platform::AutomationRegistry::FindCall("MetaGame.UIController.ShowTitle");
+        return call != nullptr ? (*call)(args) : "not registered";
+    }
+};
+
+TEST_F(LobbyTest, WakesWithTheTitleScreenUnderAHiddenOverlay) {
+    EXPECT_EQ(UIController::singleton, lobby);
+    EXPECT_TRUE(UIController::IsReady());
+    ASSERT_NE(lobby->m_Title, nullptr);
+    ASSERT_NE(lobby->m_Loading, nullptr);
+    EXPECT_TRUE(lobby->m_Title->activeInHierarchy());
+    EXPECT_FALSE(lobby->m_Loading->activeInHierarchy());
+    // Drawn over the title screen.
+    EXPECT_GT(lobby->m_Loading->siblingIndex(), lobby->m_Title->siblingIndex());
+}
+
+TEST_F(LobbyTest, LoadingComesAndGoes) {
+    UIController::ShowLoading();
+    EXPECT_TRUE(lobby->m_Loading->activeInHierarchy());
+    UIController::ShowLoading();
+    EXPECT_TRUE(lobby->m_Loading->activeInHierarchy());
+    UIController::HideLoading();
+    EXPECT_FALSE(lobby->m_Loading->activeInHierarchy());
+    EXPECT_TRUE(lobby->m_Title->activeInHierarchy());
+}
+
+TEST_F(LobbyTest, ShowTitleShowsTheNamePlaysTheLobbyMusicAndAnswersTheDriver) {
+    lobby->m_Title->SetActive(false);
+    EXPECT_EQ(Call(), "");
+    EXPECT_TRUE(lobby->m_Title->activeInHierarchy());
+    EXPECT_EQ(lobby->m_GameName->text(), "Morvale");
+    auto music = scene.device->Snapshot().music;
+    EXPECT_EQ(music.clip, "WalkingInThePark");
+    EXPECT_FLOAT_EQ(music.volume, 1.0f);
+    EXPECT_FLOAT_EQ(music.pitch, 1.0f);
+    EXPECT_EQ(Call({"now"}), "takes no arguments");
+}
+
+TEST_F(LobbyTest, RefreshFollowsTheLanguage) {
+    UIController::ShowTitle();
+    shell->SetLanguage(ELanguage::Ko);
+    EXPECT_EQ(lobby->m_GameName->text(), "Morvale") << "only a refresh changes it";
+    UIController::Refresh();
+    EXPECT_EQ(lobby->m_GameName->text(), "모르발레");
+}
+
+TEST_F(LobbyTest, WithoutTheLobbyEverythingIsQuiet) {
+    platform::GameObject::Destroy(&lobby->gameObject());
+    platform::testing::StepFrame();
+    EXPECT_FALSE(UIController::IsReady());
+    UIController::ShowTitle();
+    UIController::Refresh();
+    UIController::ShowLoading();
+    UIController::HideLoading();
+    EXPECT_EQ(Call(), "the lobby is not set up");
+}
+
+}  // namespace
+}  // namespace MetaGame

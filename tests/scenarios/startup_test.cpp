@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/app_common.h"
+#include "app/game_scene.h"
+#include "platform/automation/automation_registry.h"
+#include "platform/automation/driver.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/resources.h"
+#include "platform/host/application.h"
+#include "platform/services/analytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Application;
+using platform::Driver;
+
+// The whole game, headless, from a fresh data folder.
+class StartupScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("morvale-startup-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        platform::Log::SetEchoToStderr(false);
+        platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+        platform::Options options;
+        options.headless = true;
+        options.dataDir = (dir / "data").string();
+        options.cacheDir = (dir / "cache").string();
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        platform::Analytics::Reset();
+        app->SetStartup(App::GameScene::Build);
+        driver = std::make_unique<Driver>(*app, out);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        platform::AutomationRegistry::Clear();
+        platform::Log::SetEchoToStderr(true);
+        fs::remove_all(dir);
+    }
+    bool Run(const std::string& script) {
+        std::istringstream in(script);
+        return driver->Run(in) == 0;
+    }
+    std::vector<std::string> FunnelEvents() {
+        std::vector<std::string> names;
+        for (const auto& e : platform::Analytics::Events()) {
+            if (e.name.rfind("funnel_init", 0) == 0)
+                names.push_back(e.name);
+        }
+        return names;
+    }
+
+    fs::path dir;
+    std::ostringstream out;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(StartupScenario, ReachesTheTitleInKoreanWithTheFunnelInOrder) {
+    platform::Prefs::SetInt(App::AppCommon::KEY_LANGUAGE, static_cast<int>(App::ELanguage::En));
+    ASSERT_TRUE(
+        Run("wait 1\n"
+            "expect language == Ko\n"
+            "expect prefs.AppCommon.Language == 2\n"
+            "expect popups == []\n"))
+        << driver->error();
+    // Without a cloud backend the sign-in step (funnel_init_1-2) is skipped.
+    EXPECT_EQ(FunnelEvents(),
+              (std::vector<std::string>{"funnel_init_1", "funnel_init_1-1", "funnel_init_2",
+                                        "funnel_init_3", "funnel_init_4", "funnel_init_5",
+                                        "funnel_init_6", "funnel_init_7"}));
+    EXPECT_TRUE(fs::exists(dir / "data" / "analytics.jsonl"));
+}
+
+TEST_F(StartupScenario, BackKeyInTheLobbyAsksToQuitAndYesEndsTheProgram) {
+    ASSERT_TRUE(
+        Run("wait 1\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "expect popups == [\"PopupConfirm\"]\n"
+            "expect objects.PopupConfirm/Card/Contents.text == 게임을 종료할까요?\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "expect popups == []\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "tap PopupConfirm/Card/Right\n"
+            "wait 1\n"))
+        << driver->error();
+    EXPECT_FALSE(app->running()) << "the quit confirmation's right button ends the program";
+}
+
+}  // namespace
