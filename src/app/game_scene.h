@@ -7,7 +7,8 @@ namespace App {
 class GameScene {
 public:
     static void Build();
-    // The state dump's keys that belong to the shell: language and analytics.
+    // The state dump's keys that belong to the shell (language, analytics) and the shell's
+    // entry points for scripts.
     static void RegisterDumps();
 };
 

@@ -4,6 +4,8 @@
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
+#include <cctype>
+
 #include "platform/core/log.h"
 #include "platform/text/text_utf8.h"
 
@@ -104,9 +106,24 @@ std::vector<std::string> LineBreaker::Break(std::string_view text, std::string_v
     return lines;
 }
 
+// Korean is written with spaces between words and is read best when words stay whole, as
+// on phones; the break rules would otherwise split between any two syllables.
+static std::vector<std::size_t> KeepWordsWhole(std::string_view text,
+                                               std::vector<std::size_t> stops) {
+    std::erase_if(stops, [&](std::size_t stop) {
+        if (stop == 0 || stop >= text.size())
+            return false;
+        unsigned char before = static_cast<unsigned char>(text[stop - 1]);
+        return before >= 0x80 || std::isalnum(before);
+    });
+    return stops;
+}
+
 void LineBreaker::Wrap(std::string_view paragraph, std::string_view language, int maxWidth,
                        const Measure& measure, std::vector<std::string>& out) {
-    const std::vector<std::size_t> stops = Boundaries(paragraph, language, Kind::Line);
+    std::vector<std::size_t> stops = Boundaries(paragraph, language, Kind::Line);
+    if (language.substr(0, 2) == "ko")
+        stops = KeepWordsWhole(paragraph, std::move(stops));
     const std::size_t count = stops.size();
     const auto from = [&](std::size_t k) { return k == 0 ? std::size_t{0} : stops[k - 1]; };
     const auto span = [&](std::size_t begin, std::size_t end) {

@@ -62,6 +62,16 @@ TEST(LineBreaker, BreaksWhereTheLanguageAllows) {
         {"Chinese breaks between characters", "zh-Hans", "今天有奖励", 30, {"今天有", "奖励"}},
         {"Thai breaks between dictionary words", "th", "สวัสดีครับ", 70, {"สวัสดี", "ครับ"}},
         {"ideographic space goes at a wrap", "ja", "あい\u3000うえ", 30, {"あい", "うえ"}},
+        {"Korean keeps words whole",
+         "ko",
+         "오늘의 보너스를 받으세요",
+         70,
+         {"오늘의", "보너스를", "받으세요"}},
+        {"a Korean word longer than the line is still cut",
+         "ko",
+         "가나다라마바",
+         30,
+         {"가나다", "라마바"}},
     };
     LineBreaker breaker;
     for (const BreakCase& c : cases) {
