@@ -101,4 +101,33 @@ TEST_F(StartupScenario, BackKeyInTheLobbyAsksToQuitAndYesEndsTheProgram) {
     EXPECT_FALSE(app->running()) << "the quit confirmation's right button ends the program";
 }
 
+TEST_F(StartupScenario, BackKeyClosesOnlyTheTopPopupAndGoesPastTheLoadingOverlay) {
+    ASSERT_TRUE(
+        Run("wait 1\n"
+            "call MetaGame.PopupTutorial.Show\n"
+            "key escape   # no popup under the tutorial: it closes\n"
+            "wait 0.5\n"
+            "expect popups == []\n"
+            "call MetaGame.PopupTutorial.Show\n"
+            "wait 0.5\n"))
+        << driver->error();
+    App::AppCommon::instance()->ShowQuitPopup();
+    ASSERT_TRUE(
+        Run("expect popups == [\"PopupTutorial\", \"PopupConfirm\"]\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "expect popups == [\"PopupTutorial\"]\n"
+            "key escape\n"
+            "wait 0.5\n"
+            "expect popups == []\n"))
+        << driver->error();
+    // The overlay over the lobby does not stop the back key from asking to quit.
+    App::AppCommon::instance()->ShowLoading();
+    ASSERT_TRUE(
+        Run("key escape\n"
+            "wait 0.5\n"
+            "expect popups == [\"PopupConfirm\"]\n"))
+        << driver->error();
+}
+
 }  // namespace
