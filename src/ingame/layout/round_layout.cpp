@@ -1,0 +1,174 @@
+#include "ingame/layout/round_layout.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sound_manager.h"
+#include "ingame/bread.h"
+#include "ingame/engine.h"
+#include "ingame/fast_button.h"
+#include "ingame/rail.h"
+#include "ingame/sprite_animator.h"
+#include "ingame/sprite_import.h"
+#include "ingame/ui_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/render/sprite_library.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite_renderer.h"
+
+namespace InGame::RoundLayout {
+namespace {
+
+constexpr int ARM_FRAMES = 4;
+// The rail stands in the middle of the screen, a little below the centre, and recedes upward.
+constexpr platform::Vector3 RAIL_POSITION{0.0f, -60.0f, 0.0f};
+constexpr platform::Vector2 LEFT_PANEL{-156.0f, 40.0f};
+constexpr platform::Vector2 RIGHT_PANEL{156.0f, 40.0f};
+constexpr float SIDE_IMAGE_ROW = 150.0f;
+constexpr platform::Vector2 BUTTON_SIZE{200.0f, 200.0f};
+
+std::vector<std::string> RailSpriteNames() {
+    std::vector<std::string> names{"item_1", "item_2",         "item_3",
+                                   "coin",   "item_balloon_l", "item_balloon_r"};
+    for (int t = 1; t <= 8; ++t) {
+        names.push_back(fmt::format("char_0{0}_base", t));
+        names.push_back(fmt::format("char_0{0}_nomatch", t));
+        for (int k = 1; k <= ARM_FRAMES; ++k)
+            names.push_back(fmt::format("char_0{0}_arm_{1}", t, k));
+    }
+    return names;
+}
+
+platform::SpriteRenderer* Renderer(platform::GameObject* parent, const char* name,
+                                   const char* sprite = nullptr) {
+    auto* object = platform::GameObject::Create(name, parent);
+    auto* renderer = object->AddComponent<platform::SpriteRenderer>();
+    if (sprite != nullptr)
+        renderer->SetSprite(platform::SpriteLibrary::Get(sprite));
+    renderer->SetEnabled(false);
+    return renderer;
+}
+
+Bread* BuildBread(platform::GameObject* rail, int slot) {
+    auto* object = platform::GameObject::Create(fmt::format("Bread_{}", slot), rail);
+    auto* bread = object->AddComponent<Bread>();
+    bread->m_Arm = Renderer(object, "Arm");
+    bread->m_Base = Renderer(object, "Base");
+    bread->m_No = Renderer(object, "No");
+    bread->m_FxR = Renderer(object, "Fx");
+    bread->m_ItemBalloonL = Renderer(object, "BalloonL", "item_balloon_l");
+    bread->m_ItemL = Renderer(object, "ItemL");
+    bread->m_ItemBalloonR = Renderer(object, "BalloonR", "item_balloon_r");
+    bread->m_ItemR = Renderer(object, "ItemR");
+    bread->m_ItemBalloonL->transform().SetLocalPosition({-70.0f, 60.0f, 0.0f});
+    bread->m_ItemL->transform().SetLocalPosition({-70.0f, 66.0f, 0.0f});
+    bread->m_ItemBalloonR->transform().SetLocalPosition({70.0f, 60.0f, 0.0f});
+    bread->m_ItemR->transform().SetLocalPosition({70.0f, 66.0f, 0.0f});
+    return bread;
+}
+
+platform::Image* UiImage(platform::GameObject* parent, const std::string& name, const char* sprite,
+                         platform::Vector2 position) {
+    auto* object = platform::GameObject::CreateUI(name, parent);
+    auto* image = object->AddComponent<platform::Image>();
+    if (sprite != nullptr) {
+        image->SetSprite(platform::SpriteLibrary::Get(sprite));
+        if (image->sprite())
+            image->SetNativeSize();
+    }
+    object->rectTransform()->SetAnchoredPosition(position);
+    return image;
+}
+
+// A side panel grows downward from its top edge as types join, one row per type.
+platform::Image* SidePanel(platform::GameObject* parent, const char* name, const char* sprite,
+                           platform::Vector2 position,
+                           std::array<platform::Image*, Engine::SIDE_IMAGES>& breads) {
+    platform::Image* panel = UiImage(parent, name, sprite, position);
+    panel->SetType(platform::Image::Type::Sliced);
+    panel->rectTransform()->SetPivot({0.5f, 1.0f});
+    for (int i = 0; i < Engine::SIDE_IMAGES; ++i) {
+        auto* image = UiImage(&panel->gameObject(), fmt::format("Bread_{}", i), nullptr,
+                              {0.0f, -95.0f - SIDE_IMAGE_ROW * static_cast<float>(i)});
+        image->gameObject().rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        image->SetEnabled(false);
+        breads[static_cast<size_t>(i)] = image;
+    }
+    return panel;
+}
+
+FastButton* SortButton(platform::GameObject* parent, const char* name, const char* sprite,
+                       platform::Vector2 position, void (*onClick)()) {
+    auto* object = platform::GameObject::CreateUI(name, parent);
+    auto* image = object->AddComponent<platform::Image>();
+    image->SetSprite(platform::SpriteLibrary::Get(sprite));
+    object->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    object->rectTransform()->SetSizeDelta(BUTTON_SIZE);
+    object->rectTransform()->SetAnchoredPosition(position);
+    auto* button = object->AddComponent<FastButton>();
+    button->m_FxImage = image;
+    button->onClick.AddListener(onClick);
+    return button;
+}
+
+}  // namespace
+
+Engine* Build(platform::GameObject* canvasRoot) {
+    if (canvasRoot == nullptr) {
+        canvasRoot = platform::GameObject::CreateUI("IngameCanvas");
+        canvasRoot->AddComponent<platform::Canvas>();
+    }
+
+    auto* root = platform::GameObject::Create("Round");
+    auto* railObject = platform::GameObject::Create("Rail", root);
+    railObject->transform().SetLocalPosition(RAIL_POSITION);
+    auto* rail = railObject->AddComponent<Rail>();
+    rail->m_SpriteImport = railObject->AddComponent<SpriteImport>();
+    rail->m_SpriteImport->AddFromLibrary(RailSpriteNames());
+    for (int i = 0; i < RAIL_SLOTS; ++i)
+        rail->m_Breads.push_back(BuildBread(railObject, i));
+
+    auto* failObject = platform::GameObject::Create("FxFail", root);
+    auto* fail = failObject->AddComponent<SpriteAnimator>();
+    fail->m_Renderer = failObject->AddComponent<platform::SpriteRenderer>();
+    fail->m_Renderer->SetSortingOrder(90);
+    fail->m_Renderer->SetEnabled(false);
+
+    auto* sides = platform::GameObject::CreateUI("Sides", canvasRoot);
+    auto* engineObject = platform::GameObject::Create("Engine", root);
+    auto* engine = engineObject->AddComponent<Engine>();
+    engine->m_BreadRail = rail;
+    engine->m_Fx_Fail = fail;
+    engine->m_UIBread = sides->AddComponent<SpriteImport>();
+    std::vector<std::string> sideNames;
+    for (int t = 1; t <= 8; ++t)
+        sideNames.push_back(fmt::format("char_0{0}_base", t));
+    engine->m_UIBread->AddFromLibrary(sideNames);
+    engine->m_LeftBg =
+        SidePanel(sides, "LeftBg", "side_panel_left", LEFT_PANEL, engine->m_LeftBread);
+    engine->m_RightBg =
+        SidePanel(sides, "RightBg", "side_panel_right", RIGHT_PANEL, engine->m_RightBread);
+    engine->m_LeftLight = UiImage(sides, "LeftLight", "side_light_left", LEFT_PANEL);
+    engine->m_RightLight = UiImage(sides, "RightLight", "side_light_right", RIGHT_PANEL);
+    engine->m_LeftLight->SetEnabled(false);
+    engine->m_RightLight->SetEnabled(false);
+    engine->m_Light = platform::GameObject::CreateUI("Light", sides);
+    engine->m_Light->SetActive(false);
+    engine->m_LeftBg->gameObject().SetActive(false);
+    engine->m_RightBg->gameObject().SetActive(false);
+
+    auto* hudObject = platform::GameObject::CreateUI("IngameHud", canvasRoot);
+    auto* hud = hudObject->AddComponent<UIController>();
+    hud->m_LeftBtn =
+        SortButton(hudObject, "LeftBtn", "btn_left", {-300.0f, 170.0f}, &Engine::OnLeft);
+    hud->m_RightBtn =
+        SortButton(hudObject, "RightBtn", "btn_right", {300.0f, 170.0f}, &Engine::OnRight);
+    for (FastButton* button : {hud->m_LeftBtn, hud->m_RightBtn})
+        button->buttonFx = [] { App::SoundManager::PlayFX_BTN(); };
+    return engine;
+}
+
+}  // namespace InGame::RoundLayout
