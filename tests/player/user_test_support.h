@@ -18,6 +18,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/frame_stepper.h"
 #include "platform/core/log.h"
+#include "platform/core/log_capture.h"
 #include "platform/core/prefs.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
@@ -25,38 +26,11 @@
 
 namespace user_test {
 
+using LogLines = platform::testing::LogCapture;
+
 inline bool RunningAsRoot() {
     return ::geteuid() == 0;
 }
-
-// Collects the log lines written while it lives, and keeps them off stderr.
-class LogLines {
-public:
-    LogLines() {
-        platform::Log::SetEchoToStderr(false);
-        id_ = platform::Log::Subscribe(
-            [this](const platform::LogLine& line) { lines_.push_back(line.message); });
-    }
-    ~LogLines() {
-        platform::Log::Unsubscribe(id_);
-        platform::Log::SetEchoToStderr(true);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool Contains(std::string_view text) const {
-        for (const auto& line : lines_) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::vector<std::string> lines_;
-    platform::Log::SubscriptionId id_ = 0;
-};
 
 // A process of its own for every test: empty data and cache folders, no preferences, no
 // record loaded, and the wall clock pinned to Wednesday 12/16/2026 10:00:00.

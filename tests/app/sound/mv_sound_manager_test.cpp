@@ -58,7 +58,7 @@ TEST(MVSoundManager, PreloadedEffectsPlayWithoutReadingTheirFiles) {
         SCOPED_TRACE(id);
         SoundManager::PlayFX(id, 0.0f);
     }
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(f.EffectsPlayed(), std::size(preloaded));
 }
 
@@ -99,7 +99,7 @@ TEST(MVSoundManager, EveryClipIdIsShippedInTheFolderItIsPlayedFrom) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(SoundManager::CheckClip(c.id, c.bgm)) << c.id;
     }
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace

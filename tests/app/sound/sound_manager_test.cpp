@@ -111,7 +111,7 @@ TEST(SoundManagerInit, RequestsBeforeInitAreDroppedQuietly) {
         call();
     }
     StepFrames(10);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
 
     f.InitManager();
     StepFrames(10);
@@ -269,7 +269,7 @@ TEST(SoundManagerFx, EmptyIdIsSilentAndLogsNothing) {
     StepFrames(60);
     EXPECT_EQ(f.EffectsPlayed(), 0u);
     EXPECT_EQ(f.Snapshot().music.clip, "");
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(SoundManagerFx, MissingClipLogsItsPathAndIsTriedAgain) {
@@ -303,7 +303,7 @@ TEST(SoundManagerFx, MissingClipLogsItsPathAndIsTriedAgain) {
         f.AddClip(c.folder, "late_clip");
         log.Clear();
         request();
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(log.entries().empty());
         if (c.bgm) {
             EXPECT_EQ(f.Snapshot().music.clip, "late_clip");
             EXPECT_TRUE(f.Snapshot().music.playing);
@@ -336,7 +336,7 @@ TEST(SoundManagerCache, ClipsAreCachedByIdFromWhicheverFolderLoadedThemFirst) {
             SoundManager::PlayFX("bonus_coin_1", 0.0f);
             SoundManager::PlayBGM("bonus_coin_1");
         }
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(log.entries().empty());
         EXPECT_EQ(f.EffectsPlayed(), 1u);
         ASSERT_NE(f.device->Music().Clip(), nullptr);
         EXPECT_NE(f.device->Music().Clip()->Path().find(std::string("/sound/") + c.onlyFolder +
@@ -356,7 +356,7 @@ TEST(SoundManagerCache, EachClipFileIsReadOnce) {
     SoundManager::PlayFX(kEffect, 0.0f);
     EXPECT_TRUE(SoundManager::CheckClip(kEffect, false));
     EXPECT_EQ(f.EffectsPlayed(), 2u);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(SoundManagerFx, DelayIsGameTimeAndEffectsOverlap) {
@@ -457,7 +457,7 @@ TEST(SoundManagerButton, WithoutAButtonIdAClickIsSilent) {
     StepFrames(1);
     SoundManager::PlayFX_BTN();
     EXPECT_EQ(f.EffectsPlayed(), 0u);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(SoundManagerDump, SoundKeyShowsMusicSwitchesAndRecentEffects) {

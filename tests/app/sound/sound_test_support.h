@@ -17,40 +17,13 @@
 #include "platform/core/folders.h"
 #include "platform/core/frame_stepper.h"
 #include "platform/core/log.h"
+#include "platform/core/log_capture.h"
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 
 namespace sound_test {
 
-// Collects the log lines written while it lives, and keeps them off stderr.
-class LogLines {
-public:
-    LogLines() {
-        platform::Log::SetEchoToStderr(false);
-        id_ = platform::Log::Subscribe(
-            [this](const platform::LogLine& line) { lines_.push_back(line.message); });
-    }
-    ~LogLines() {
-        platform::Log::Unsubscribe(id_);
-        platform::Log::SetEchoToStderr(true);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    // Only the lines that start with `prefix`, in order.
-    std::vector<std::string> StartingWith(std::string_view prefix) const {
-        std::vector<std::string> out;
-        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(out),
-                     [&](const std::string& line) { return line.starts_with(prefix); });
-        return out;
-    }
-    void Clear() { lines_.clear(); }
-
-private:
-    std::vector<std::string> lines_;
-    platform::Log::SubscriptionId id_ = 0;
-};
+using LogLines = platform::testing::LogCapture;
 
 // A short silent mono PCM WAV: enough for the null backend, which reads the header.
 inline std::string TinyWav() {

@@ -10,38 +10,17 @@
 #include "audio_test_support.h"
 #include "platform/audio/clip_file.h"
 #include "platform/core/log.h"
+#include "platform/core/log_capture.h"
 #include "platform/core/resources.h"
 
 namespace platform {
 namespace {
 
+using platform::testing::LogCapture;
 using testing::ScratchDir;
 using testing::ToneSpec;
 using testing::WriteFloatWav;
 using testing::WriteTone;
-
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEchoToStderr(false);
-        id_ = Log::Subscribe([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        Log::Unsubscribe(id_);
-        Log::SetEchoToStderr(true);
-    }
-    int Count(LogType type) const {
-        int n = 0;
-        for (const auto& line : lines)
-            n += line.type == type ? 1 : 0;
-        return n;
-    }
-    std::vector<LogLine> lines;
-
-private:
-    Log::SubscriptionId id_ = 0;
-};
 
 TEST(AudioDevice, HeadlessIsTheNullBackendWithoutWarnings) {
     LogCapture log;
@@ -97,11 +76,11 @@ TEST(AudioDevice, LoadsReadableClipsAndRefusesTheRest) {
             EXPECT_EQ(clip->Info().channels, c.channels);
             EXPECT_EQ(clip->Info().sampleRate, 44100);
             EXPECT_NEAR(clip->LengthSeconds(), c.seconds, 0.001);
-            EXPECT_EQ(log.lines.size(), 0u);
+            EXPECT_EQ(log.entries().size(), 0u);
         } else {
             ASSERT_EQ(log.Count(LogType::Error), 1);
-            EXPECT_NE(log.lines[0].message.find(c.file), std::string::npos)
-                << "the error names the file: " << log.lines[0].message;
+            EXPECT_NE(log.entries()[0].message.find(c.file), std::string::npos)
+                << "the error names the file: " << log.entries()[0].message;
         }
     }
 }
@@ -140,7 +119,7 @@ TEST(AudioDevice, ResourceClipsAreFoundByPathWithoutExtension) {
         if (clip) {
             EXPECT_NEAR(clip->LengthSeconds(), c.seconds, 0.001);
         }
-        EXPECT_EQ(log.lines.size(), 0u) << "a missing resource is the caller's to report";
+        EXPECT_EQ(log.entries().size(), 0u) << "a missing resource is the caller's to report";
     }
     Resources::SetRoot(oldRoot);
 }
