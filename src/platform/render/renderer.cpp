@@ -145,13 +145,12 @@ std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path) {
     return texture;
 }
 
-size_t Renderer::TextKeyHash::operator()(const TextKey& key) const {
-    return std::hash<std::string>{}(key.text) ^ (TextStyleHash{}(key.style) * 31);
+size_t Renderer::TextKeyHash::operator()(const TextKeyView& key) const {
+    return std::hash<std::string_view>{}(key.text) ^ (TextStyleHash{}(key.style) * 31);
 }
 
 const TextTextures& Renderer::Text(std::string_view utf8, const TextStyle& style) {
-    TextKey key{std::string(utf8), style};
-    auto it = textCache_.find(key);
+    auto it = textCache_.find(TextKeyView{utf8, style});
     if (it == textCache_.end()) {
         RenderedText rendered = text_->Render(utf8, style);
         TextEntry entry;
@@ -160,7 +159,7 @@ const TextTextures& Renderer::Text(std::string_view utf8, const TextStyle& style
         entry.textures.width = rendered.width;
         entry.textures.height = rendered.height;
         entry.textures.lineCount = rendered.lineCount;
-        it = textCache_.emplace(std::move(key), std::move(entry)).first;
+        it = textCache_.emplace(TextKey{std::string(utf8), style}, std::move(entry)).first;
     }
     it->second.lastUsedFrame = frame_;
     return it->second.textures;

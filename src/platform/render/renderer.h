@@ -74,10 +74,27 @@ private:
     struct TextKey {
         std::string text;
         TextStyle style;
-        bool operator==(const TextKey&) const = default;
+    };
+    // Looked up by a view, so drawing a cached label allocates nothing.
+    struct TextKeyView {
+        std::string_view text;
+        const TextStyle& style;
     };
     struct TextKeyHash {
-        size_t operator()(const TextKey& key) const;
+        using is_transparent = void;
+        size_t operator()(const TextKey& key) const {
+            return (*this)(TextKeyView{key.text, key.style});
+        }
+        size_t operator()(const TextKeyView& key) const;
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        static TextKeyView View(const TextKey& k) { return {k.text, k.style}; }
+        static const TextKeyView& View(const TextKeyView& k) { return k; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a).text == View(b).text && View(a).style == View(b).style;
+        }
     };
     struct TextEntry {
         TextTextures textures;
@@ -88,7 +105,7 @@ private:
     SDL_Renderer* native_;
     SDL_Surface* target_;
     std::unique_ptr<TextRenderer> text_;
-    std::unordered_map<TextKey, TextEntry, TextKeyHash> textCache_;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash, TextKeyEqual> textCache_;
     std::uint64_t frame_ = 0;
 };
 
