@@ -41,22 +41,22 @@ struct ToneSpec {
 };
 
 // Writes a sine tone through libsndfile; false when libsndfile refused.
-inline bool WriteTone(const std::string& path, const ToneSpec& spec) {
+inline bool WriteTone(const std::string& path, const ToneSpec& wave) {
     SF_INFO info{};
-    info.channels = spec.channels;
-    info.samplerate = spec.sampleRate;
-    info.format = spec.format;
+    info.channels = wave.channels;
+    info.samplerate = wave.sampleRate;
+    info.format = wave.format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         return false;
-    auto frames = static_cast<size_t>(spec.seconds * spec.sampleRate);
-    std::vector<float> samples(frames * static_cast<size_t>(spec.channels));
+    auto frames = static_cast<size_t>(wave.seconds * wave.sampleRate);
+    std::vector<float> samples(frames * static_cast<size_t>(wave.channels));
     for (size_t i = 0; i < frames; ++i) {
         double phase =
-            2.0 * std::numbers::pi * spec.frequency * static_cast<double>(i) / spec.sampleRate;
-        for (int c = 0; c < spec.channels; ++c)
-            samples[i * static_cast<size_t>(spec.channels) + static_cast<size_t>(c)] =
-                static_cast<float>(spec.amplitude * std::sin(phase));
+            2.0 * std::numbers::pi * wave.frequency * static_cast<double>(i) / wave.sampleRate;
+        for (int c = 0; c < wave.channels; ++c)
+            samples[i * static_cast<size_t>(wave.channels) + static_cast<size_t>(c)] =
+                static_cast<float>(wave.amplitude * std::sin(phase));
     }
     sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
     return sf_close(file) == 0;
