@@ -133,7 +133,7 @@ void Driver::EnsureStarted() {
 
 void Driver::Frames(int count) {
     EnsureStarted();
-    for (int i = 0; i < count && !quit_; ++i)
+    for (int i = 0; i < count && !quit_ && app_.running(); ++i)
         app_.Frame(Application::FRAME_SECONDS);
 }
 
