@@ -112,8 +112,9 @@ bool Application::InitWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 240, 400);
-    SDL_Renderer* native =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No vsync: the frame loop paces itself to 60 frames a second, and waiting for the
+    // display's blank as well could halve the rate whenever the two schedules drift apart.
+    SDL_Renderer* native = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (native == nullptr)
         native = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (native == nullptr) {
