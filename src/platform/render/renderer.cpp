@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/atomic_file.h"
@@ -71,9 +72,78 @@ void Renderer::Clear(Color color) {
     SDL_RenderClear(native_);
 }
 
+// An upright textured rectangle of one colour, drawn as a copy: cheaper than triangles,
+// and SDL 2.26's software renderer crashes on some scaled rectangles given as geometry.
+bool Renderer::DrawAsCopy(const Texture* texture, std::span<const Vertex> vertices,
+                          std::span<const int> indices) {
+    if (texture == nullptr || vertices.size() != 4 || indices.size() != 6)
+        return false;
+    const Vertex& first = vertices[0];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (const Vertex& v : vertices) {
+        if (!(v.color == first.color))
+            return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f)
+        return false;
+    // Each corner must sit on the rectangle and carry the texture coordinate of the same
+    // corner of the source rectangle: a flip is allowed, a rotation is not.
+    float uAtX0 = 0, uAtX1 = 0, vAtY0 = 0, vAtY1 = 0;
+    bool seen[2][2] = {};
+    auto corner = [&](const Vertex& v, bool& right, bool& bottom) {
+        right = std::fabs(v.position.x - x1) < 0.01f;
+        bottom = std::fabs(v.position.y - y1) < 0.01f;
+        return (right || std::fabs(v.position.x - x0) < 0.01f) &&
+               (bottom || std::fabs(v.position.y - y0) < 0.01f);
+    };
+    for (const Vertex& v : vertices) {
+        bool right, bottom;
+        if (!corner(v, right, bottom))
+            return false;
+        seen[right][bottom] = true;
+        (right ? uAtX1 : uAtX0) = v.uv.x;
+        (bottom ? vAtY1 : vAtY0) = v.uv.y;
+    }
+    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]))
+        return false;
+    for (const Vertex& v : vertices) {
+        bool right, bottom;
+        corner(v, right, bottom);
+        if (std::fabs(v.uv.x - (right ? uAtX1 : uAtX0)) > 1e-5f)
+            return false;
+        if (std::fabs(v.uv.y - (bottom ? vAtY1 : vAtY0)) > 1e-5f)
+            return false;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (uAtX1 < uAtX0)
+        flip |= SDL_FLIP_HORIZONTAL, std::swap(uAtX0, uAtX1);
+    if (vAtY1 < vAtY0)
+        flip |= SDL_FLIP_VERTICAL, std::swap(vAtY0, vAtY1);
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    SDL_Rect src{static_cast<int>(std::lround(uAtX0 * tw)),
+                 static_cast<int>(std::lround(vAtY0 * th)),
+                 static_cast<int>(std::lround((uAtX1 - uAtX0) * tw)),
+                 static_cast<int>(std::lround((vAtY1 - vAtY0) * th))};
+    if (src.w <= 0 || src.h <= 0)
+        return false;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_Color c = ToSdl(first.color);
+    SDL_SetTextureColorMod(texture->native(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture->native(), c.a);
+    SDL_RenderCopyExF(native_, texture->native(), &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture->native(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture->native(), 255);
+    return true;
+}
+
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices) {
     if (vertices.empty())
+        return;
+    if (DrawAsCopy(texture, vertices, indices))
         return;
     // Reused between calls: a frame draws hundreds of quads.
     static thread_local std::vector<SDL_Vertex> converted;

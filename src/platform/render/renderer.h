@@ -101,6 +101,8 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
     void EvictText();
+    bool DrawAsCopy(const Texture* texture, std::span<const Vertex> vertices,
+                    std::span<const int> indices);
 
     SDL_Renderer* native_;
     SDL_Surface* target_;

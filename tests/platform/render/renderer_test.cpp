@@ -54,6 +54,35 @@ TEST_F(RendererTest, DrawsFlatGeometryAndCapturesAPng) {
     std::filesystem::remove(path);
 }
 
+TEST_F(RendererTest, ALargeTextureScaledOntoTheWholeOutputDrawsAndKeepsItsFlip) {
+    // Upright rectangles are drawn as copies; scaling down and a flip must survive that.
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 1440, 2400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(big, nullptr, 0xFF00FF00);
+    SDL_Rect leftHalf{0, 0, 720, 2400};
+    SDL_FillRect(big, &leftHalf, 0xFF0000FF);
+    auto texture = renderer->TextureFromSurface(big);
+    SDL_FreeSurface(big);
+    ASSERT_TRUE(texture);
+    const Color white = Color::White();
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* name;
+        float uLeft, uRight;
+        Uint32 leftPixel;
+    };
+    const Case cases[] = {{"as it is", 0, 1, 0x0000FF}, {"flipped", 1, 0, 0x00FF00}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->Clear(Color::Black());
+        const Vertex quad[] = {{{0, 0}, white, {c.uLeft, 0}},
+                               {{64, 0}, white, {c.uRight, 0}},
+                               {{64, 32}, white, {c.uRight, 1}},
+                               {{0, 32}, white, {c.uLeft, 1}}};
+        renderer->DrawGeometry(texture.get(), quad, indices);
+        EXPECT_EQ(Pixel(5, 16) & 0x00FFFFFF, c.leftPixel);
+    }
+}
+
 TEST_F(RendererTest, TextIsCachedByTextAndStyle) {
     TextStyle style;
     style.pixelSize = 16;
