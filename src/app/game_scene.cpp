@@ -1,8 +1,10 @@
 #include "app/game_scene.h"
 
 #include "app/morvale.h"
+#include "ingame/round_automation.h"
 #include "metagame/layout/lobby_layout.h"
 #include "metagame/layout/popup_layer_layout.h"
+#include "metagame/layout/top_hud_layout.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_tutorial.h"
 #include "platform/automation/automation_registry.h"
@@ -16,11 +18,13 @@ void GameScene::Build() {
     RegisterDumps();
     platform::GameObject::Create("Database")->AddComponent<MVDatabase>();
     MetaGame::LobbyLayout::Build(nullptr);
+    MetaGame::TopHudLayout::Build(nullptr);
     MetaGame::PopupLayerLayout::Build(nullptr);
     platform::GameObject::Create("Morvale")->AddComponent<Morvale>();
 }
 
 void GameScene::RegisterDumps() {
+    InGame::RoundAutomation::Register();
     platform::AutomationRegistry::RegisterDump("language", [] {
         return nlohmann::json(AppCommon::LanguageName(AppCommon::CurrentLanguage()));
     });

@@ -5,6 +5,7 @@
 
 #include "app/mv_sound_manager.h"
 #include "app/sound_manager.h"
+#include "ingame/ui_controller.h"
 #include "metagame/ui_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
@@ -94,9 +95,8 @@ platform::Routine Morvale::Co_InitializeAds() {
     co_await platform::NextFrame();
 }
 
-// The round's HUD answers this once the round lands; until then no round can be running.
 bool Morvale::IsIngamePlaying() {
-    return false;
+    return InGame::UIController::IsIngamePlaying();
 }
 
 // FIXME: shows PopupPause once the options and pause popups land.
@@ -115,9 +115,9 @@ void Morvale::HideLoading() {
     MetaGame::UIController::HideLoading();
 }
 
-// FIXME: the round's HUD refreshes its texts here too once the round lands.
 void Morvale::RefreshText() {
     MetaGame::UIController::Refresh();
+    InGame::UIController::RefreshText();
 }
 
 // FIXME: the reminder schedule arrives with the device services; until then no reminders.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,10 @@ public:
     int breadScore(EBread type) const { return _breadScore[static_cast<size_t>(type)]; }
     int passCount(int item) const { return item == 1 ? item1_passCnt : item2_passCnt; }
 
+    // --- Match effects: read-only views for the tests.
+    size_t fxPoolCount() const { return _fxPool.size(); }
+    // --- End of match effects.
+
     ~Engine() override;
 
 protected:
@@ -132,9 +137,14 @@ private:
     platform::Routine Co_Boom();
     void AutoMatch(bool isTest);
 
-    // Match effects.
+    // --- Match effects (engine_fx.cpp).
     void ShowMatchFx(bool isRight, platform::Image* targetImg, EBread matchType, int idx);
+    platform::Routine Co_MatchFx();
+    platform::Routine Co_Move(platform::Image* targetT);
     void PrepareBreadFX();
+    platform::Image* GetBreadFX(platform::Image* img);
+    void ReturnBreadFX(platform::Image* obj);
+    // --- End of match effects.
 
     std::array<std::int32_t, 9> _breadScore{};
     std::int32_t item1_passCnt = 0;

@@ -1,13 +1,167 @@
-// The match effect's entry points.
+// The match effect: the side highlight, the particle burst, the side image's pop and a
+// pooled copy of the bread flying to its side.
+#include <algorithm>
+
+#include "app/app_common.h"
 #include "ingame/engine.h"
+#include "ingame/fx_particle_burst.h"
+#include "ingame/fx_scale_tween.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/image.h"
 
 namespace InGame {
+namespace {
 
-// FIXME: the side highlight, particles and flying copy come with the round effects.
-void Engine::ShowMatchFx(bool /*isRight*/, platform::Image* /*targetImg*/, EBread /*matchType*/,
-                         int /*idx*/) {}
+constexpr int MATCH_PARTICLES = 15;
+constexpr float POP_DELAY = 0.3f;
+constexpr float POP_SECONDS = 0.3f;
+constexpr platform::Vector3 SIDE_REST_SCALE{0.7f, 0.7f, 1.0f};
+constexpr float HIGHLIGHT_SPEED = 4.0f;
+constexpr float HIGHLIGHT_END_ALPHA = 0.5f;
+constexpr float FLIGHT_SPEED = 10.0f;
+constexpr float FLIGHT_RISE = 100.0f;
+constexpr int POOL_START = 5;
+constexpr const char* FX_COPY_NAME = "BreadFx";
+constexpr const char* HIGHLIGHT_ROUTINE = "Co_MatchFx";
+constexpr const char* FLIGHT_ROUTINE = "Co_Move";
 
-// FIXME: the pool of flying copies comes with the round effects.
-void Engine::PrepareBreadFX() {}
+platform::GameObject* GrandParent(const platform::Image& image) {
+    platform::GameObject* parent = image.gameObject().parent();
+    return parent != nullptr ? parent->parent() : nullptr;
+}
+
+platform::Image* CopyImage(const platform::Image& source, platform::GameObject* parent) {
+    auto* object = platform::GameObject::CreateUI(FX_COPY_NAME, parent);
+    auto* copy = object->AddComponent<platform::Image>();
+    copy->SetSprite(source.sprite());
+    copy->SetColor(source.color());
+    copy->SetType(source.type());
+    copy->SetPreserveAspect(source.preserveAspect());
+    // A copy in flight must not take taps meant for what lies under it.
+    copy->SetRaycastTarget(false);
+    if (const platform::RectTransform* from = source.rectTransform()) {
+        platform::RectTransform* to = object->rectTransform();
+        to->SetAnchors(from->anchorMin(), from->anchorMax());
+        to->SetPivot(from->pivot());
+        to->SetSizeDelta(from->sizeDelta());
+    }
+    object->transform().SetLocalScale(source.transform().localScale());
+    return copy;
+}
+
+void SetLight(platform::Image* light, bool enabled) {
+    if (light == nullptr)
+        return;
+    light->SetEnabled(enabled);
+    light->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+}
+
+}  // namespace
+
+void Engine::ShowMatchFx(bool isRight, platform::Image* targetImg, EBread /*matchType*/, int idx) {
+    SetLight(m_RightLight, isRight);
+    SetLight(m_LeftLight, !isRight);
+
+    if (idx >= 0 && idx < SIDE_IMAGES) {
+        if (platform::Image* side =
+                (isRight ? m_RightBread : m_LeftBread)[static_cast<size_t>(idx)]) {
+            side->transform().SetLocalScale(platform::Vector3::One());
+            App::AppCommon::DelayCall(
+                [side] { FxScaleTween::ScaleTo(side->transform(), SIDE_REST_SCALE, POP_SECONDS); },
+                POP_DELAY);
+        }
+    }
+
+    StopRoutine(HIGHLIGHT_ROUTINE);
+    if (targetImg != nullptr)
+        StartRoutine(Co_MatchFx(), HIGHLIGHT_ROUTINE);
+    StartRoutine(Co_Move(targetImg), FLIGHT_ROUTINE);
+}
+
+platform::Routine Engine::Co_MatchFx() {
+    if (m_Ps != nullptr) {
+        if (auto* burst = m_Ps->GetComponent<FxParticleBurst>())
+            burst->Emit(MATCH_PARTICLES);
+    }
+    if (m_Light != nullptr)
+        m_Light->SetActive(false);
+    platform::Color color = platform::Color::White();
+    float p = 0.0f;
+    while (p <= 1.0f) {
+        p += HIGHLIGHT_SPEED * platform::Time::DeltaTime();
+        color.a = 1.0f + (HIGHLIGHT_END_ALPHA - 1.0f) * std::clamp(p, 0.0f, 1.0f);
+        for (platform::Image* light : {m_LeftLight, m_RightLight}) {
+            if (light != nullptr && light->enabled())
+                light->SetColor(color);
+        }
+        co_await platform::NextFrame();
+    }
+    for (platform::Image* light : {m_LeftLight, m_RightLight}) {
+        if (light != nullptr)
+            light->SetEnabled(false);
+    }
+    if (m_Light != nullptr)
+        m_Light->SetActive(true);
+}
+
+platform::Routine Engine::Co_Move(platform::Image* targetT) {
+    if (targetT == nullptr)
+        co_return;
+    platform::Image* copy = GetBreadFX(targetT);
+    const platform::Vector3 e = targetT->transform().position();
+    platform::Vector3 s = e;
+    if (m_LeftBg != nullptr && m_RightBg != nullptr) {
+        const platform::Vector3 left = m_LeftBg->transform().position();
+        const platform::Vector3 right = m_RightBg->transform().position();
+        s = {(left.x + right.x) * 0.5f, left.y + FLIGHT_RISE, e.z};
+    }
+    auto& t = copy->transform();
+    t.SetLocalScale(platform::Vector3::One());
+    float p = 0.0f;
+    while (p <= 1.0f) {
+        p += FLIGHT_SPEED * platform::Time::DeltaTime();
+        const float k = std::clamp(p, 0.0f, 1.0f);
+        t.SetPosition(platform::Vector3::Lerp(s, e, k));
+        t.SetLocalScale(platform::Vector3::Lerp(platform::Vector3::One(), SIDE_REST_SCALE, k));
+        co_await platform::NextFrame();
+    }
+    ReturnBreadFX(copy);
+}
+
+void Engine::PrepareBreadFX() {
+    platform::Image* source = m_LeftBread[0];
+    if (!_fxPool.empty() || source == nullptr)
+        return;
+    for (int i = 0; i < POOL_START; ++i) {
+        platform::Image* copy = CopyImage(*source, GrandParent(*source));
+        copy->gameObject().SetActive(false);
+        _fxPool.push(copy);
+    }
+}
+
+platform::Image* Engine::GetBreadFX(platform::Image* img) {
+    platform::Image* fx = nullptr;
+    if (!_fxPool.empty()) {
+        fx = _fxPool.top();
+        _fxPool.pop();
+    } else {
+        fx = CopyImage(*img, GrandParent(*img));
+    }
+    fx->SetSprite(img->sprite());
+    fx->gameObject().SetActive(true);
+    fx->gameObject().SetParent(GrandParent(*img));
+    fx->transform().SetLocalScale(platform::Vector3::One());
+    if (fx->sprite())
+        fx->SetNativeSize();
+    return fx;
+}
+
+void Engine::ReturnBreadFX(platform::Image* obj) {
+    if (obj == nullptr)
+        return;
+    _fxPool.push(obj);
+    obj->gameObject().SetActive(false);
+}
 
 }  // namespace InGame

@@ -17,6 +17,7 @@ constexpr float SLIDE_MULT = 10.0f;
 constexpr float SLIDE_MULT_ITEM = 100.0f;
 constexpr float BOMB_FREEZE = 1.0f;
 constexpr int COIN_ITEM_VALUE = 5;
+constexpr int COIN_FLY_COUNT = 5;
 constexpr float COIN_REFRESH_DELAY = 0.5f;
 constexpr float SAME_FOOD_LIFT = 50.0f;
 
@@ -126,7 +127,9 @@ bool Engine::ApplyItem(EItem applyItem, EBread inType) {
             return true;
         case EItem::Coin:
             App::SoundManager::PlayFX(MVSoundManager::SFX_get_coin);
-            // FIXME: the coins flying from rail slot 0 need TopHud::ShowCoinGetFx(position, 5).
+            if (m_BreadRail != nullptr && !m_BreadRail->m_Breads.empty())
+                MetaGame::TopHud::ShowCoinGetFx(
+                    m_BreadRail->m_Breads.front()->transform().position(), COIN_FLY_COUNT);
             PlayData::getCash += COIN_ITEM_VALUE;
             DelayCall([] { MetaGame::TopHud::Refresh(false); }, COIN_REFRESH_DELAY);
             return true;

@@ -1,22 +1,25 @@
 #include "ingame/ui_controller.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/mv_sound_manager.h"
+#include "ingame/engine.h"
 #include "ingame/fast_button.h"
+#include "ingame/fever_edge.h"
+#include "ingame/hud_number_format.h"
 #include "ingame/play_data.h"
+#include "ingame/sprite_import.h"
+#include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace InGame {
 namespace {
 
-constexpr platform::Vector2 LEFT_BTN_AWAY{-300.0f, 0.0f};
-constexpr platform::Vector2 RIGHT_BTN_AWAY{300.0f, 0.0f};
-constexpr platform::Vector2 LEFT_BTN_PLAY{-55.0f, 170.0f};
-constexpr platform::Vector2 RIGHT_BTN_PLAY{55.0f, 170.0f};
 constexpr platform::Color BUTTON_OFF{0.5f, 0.5f, 0.5f, 1.0f};
 
 void PlaceButton(FastButton* button, platform::Vector2 position) {
@@ -38,6 +41,26 @@ void SwitchButton(FastButton* button, bool enabled) {
         graphic->SetColor(enabled ? platform::Color::White() : BUTTON_OFF);
 }
 
+void Show(platform::GameObject* object, bool shown) {
+    if (object != nullptr)
+        object->SetActive(shown);
+}
+
+void Enable(platform::Image* image, bool enabled) {
+    if (image != nullptr)
+        image->SetEnabled(enabled);
+}
+
+void Fill(platform::Image* image, float amount) {
+    if (image != nullptr)
+        image->SetFillAmount(amount);
+}
+
+void Place(platform::Component* component, platform::Vector2 position) {
+    if (component != nullptr && component->rectTransform() != nullptr)
+        component->rectTransform()->SetAnchoredPosition(position);
+}
+
 }  // namespace
 
 UIController::~UIController() {
@@ -53,38 +76,137 @@ void UIController::OnEnable() {
     singleton = this;
     for (FastButton* button : {m_LeftBtn, m_RightBtn}) {
         if (button != nullptr)
-            button->buttonFx = [] { App::SoundManager::PlayFX_BTN(); };
+            button->buttonFx = [this] { PlayBtnSfx(); };
     }
+    if (m_Top != nullptr && m_Top->rectTransform() != nullptr)
+        m_Top->rectTransform()->SetAnchoredPosition(TOP_POSITION);
+    if (m_TimeBg != nullptr && m_TimeBg->rectTransform() != nullptr)
+        m_TimeBg->rectTransform()->SetAnchoredPosition(TIME_BG_POSITION);
 }
 
 void UIController::ResetStatics() {
     _isCounting = false;
     _warnShown = false;
     _timeProgress = 0.0f;
+    _pauseTime = 0.0;
     _failPopupCallback = nullptr;
 }
 
-// FIXME: the score label comes with the HUD screen.
+void UIController::PlayBtnSfx() {
+    App::SoundManager::PlayFX_BTN();
+}
+
+void UIController::OnLeft() {
+    Engine::OnLeft();
+}
+
+void UIController::OnRight() {
+    Engine::OnRight();
+}
+
+void UIController::OnMenu() {
+    App::SoundManager::PlayFX_BTN();
+    PlayData::IsPause = true;
+    // FIXME: shows PopupPause once the pause popup lands; until then the round stays paused.
+}
+
+// The arrow keys take the same road as a finger: down on the key, up when it is let go.
+void UIController::Update(float /*deltaTime*/) {
+    PollKey(platform::Key::Left, m_LeftBtn, _leftKeyHeld);
+    PollKey(platform::Key::Right, m_RightBtn, _rightKeyHeld);
+}
+
+void UIController::PollKey(platform::Key key, FastButton* button, bool& held) {
+    if (button == nullptr)
+        return;
+    if (held && !platform::Input::GetKey(key)) {
+        held = false;
+        button->OnPointerUp({});
+        button->OnPointerClick({});
+    }
+    if (platform::Input::GetKeyDown(key) && !held) {
+        held = true;
+        button->OnPointerDown({});
+    }
+}
+
+void UIController::OnApplicationFocus(bool hasFocus) {
+    const double now = platform::Time::RealtimeSinceStartup();
+    if (PlayData::IsPlaying && hasFocus && MetaGame::PopupManager::GetPopupCount() == 0 &&
+        now - _pauseTime > PAUSE_AFTER_SECONDS) {
+        OnMenu();
+        return;
+    }
+    _pauseTime = now;
+}
+
 void UIController::RefreshText() {
-    RefreshScore();
+    if (singleton != nullptr)
+        RefreshScore();
 }
-void UIController::RefreshScore() {}
 
-void UIController::SetWarn(bool show, platform::Color /*colr*/) {
+void UIController::RefreshScore() {
+    if (singleton != nullptr && singleton->m_Score != nullptr)
+        singleton->m_Score->SetText(HudNumberFormat::Grouped(PlayData::score));
+}
+
+void UIController::SetWarn(bool show, platform::Color colr) {
     _warnShown = show;
+    if (singleton == nullptr)
+        return;
+    Enable(singleton->m_TimeWarn, show);
+    Enable(singleton->m_TimeGaugeRed, show);
+    if (singleton->m_TimeWarn != nullptr)
+        singleton->m_TimeWarn->SetColor(colr);
 }
 
+// The bar sprites draw their bar from 10 % to 90 % of the width.
 void UIController::SetTimeProgress(float p) {
     _timeProgress = p;
+    if (singleton == nullptr)
+        return;
+    Fill(singleton->m_TimeGauge, p * 0.8f + 0.1f);
+    Fill(singleton->m_TimeGaugeRed, p * 0.8f + 0.1f);
 }
 
-// FIXME: the freeze bar comes with the HUD screen.
-void UIController::ShowTimeBindFX(float /*time*/) {}
+void UIController::ShowTimeBindFX(float time) {
+    if (singleton == nullptr || time <= 0.0f)
+        return;
+    singleton->StopRoutine("Co_TimeFx");
+    singleton->StartRoutine(singleton->Co_TimeFx(time), "Co_TimeFx");
+}
 
-// FIXME: the time-up banner and the continue popup come with the HUD and result screens;
-// until then the offer waits for OnFailCallback.
+// On frame time, not the round's clock: it drains on while the round is paused.
+platform::Routine UIController::Co_TimeFx(float time) {
+    Enable(m_TimeBind_BG, true);
+    Enable(m_TimeBind, true);
+    float p = 1.0f;
+    const float step = 1.0f / time;
+    Fill(m_TimeBind, 1.0f);
+    while (p >= 0.0f) {
+        Fill(m_TimeBind, p);
+        p -= platform::Time::DeltaTime() * step;
+        co_await platform::NextFrame();
+    }
+    Enable(m_TimeBind_BG, false);
+    Enable(m_TimeBind, false);
+}
+
 void UIController::ShowTimeUp(CALLBACK_BOOLEAN callback) {
     _failPopupCallback = std::move(callback);
+    if (singleton == nullptr)
+        return;
+    Show(singleton->m_TimeUp, true);
+    singleton->DelayCall(
+        [] {
+            if (singleton != nullptr)
+                Show(singleton->m_TimeUp, false);
+            if (MetaGame::PopupManager::GetPopupCount() > 0)
+                MetaGame::PopupManager::HidePopup();
+            // FIXME: opens PopupContinue once the result screens land; until then the offer
+            // waits for OnFailCallback.
+        },
+        TIME_UP_SECONDS);
 }
 
 void UIController::OnFailCallback(bool extened) {
@@ -102,8 +224,11 @@ void UIController::ShowShieldFx(CALLBACK_VOID callback) {
             callback();
         return;
     }
+    Show(singleton->m_Shield, true);
     singleton->DelayCall(
         [callback = std::move(callback)] {
+            if (singleton != nullptr)
+                Show(singleton->m_Shield, false);
             if (callback)
                 callback();
         },
@@ -118,21 +243,43 @@ void UIController::ShowReadyCount() {
 
 platform::Routine UIController::Co_Count() {
     App::SoundManager::SetBgmVolume(0.5f);
+    Show(m_Top, false);
+    Show(m_TimeBg, false);
+    Show(m_Ready, true);
+    for (platform::Image* image : m_Counter) {
+        if (image != nullptr)
+            image->gameObject().SetActive(false);
+    }
+    auto showCounter = [this](int index, bool shown) {
+        if (platform::Image* image = m_Counter[static_cast<size_t>(index)])
+            image->gameObject().SetActive(shown);
+    };
     App::SoundManager::PlayFX(MVSoundManager::SFX_count);
     co_await platform::WaitForSeconds(0.05f);
+    showCounter(0, true);
     co_await platform::WaitForSeconds(0.7f);
     App::SoundManager::PlayFX(MVSoundManager::SFX_count);
     co_await platform::WaitForSeconds(0.05f);
+    showCounter(0, false);
+    showCounter(1, true);
     co_await platform::WaitForSeconds(0.6f);
     App::SoundManager::PlayFX(MVSoundManager::SFX_count);
     co_await platform::WaitForSeconds(0.05f);
+    showCounter(1, false);
+    showCounter(2, true);
     co_await platform::WaitForSeconds(0.5f);
     _isCounting = false;
+    Show(m_Ready, false);
+    Show(m_Top, true);
+    Show(m_TimeBg, true);
+    Enable(m_TimeGauge, true);
+    Enable(m_TimeGaugeRed, false);
     float p = 0.0f;
     while (p < 1.0f) {
         p = std::min(p + BUTTON_SLIDE_SPEED * platform::Time::DeltaTime(), 1.0f);
-        PlaceButton(m_LeftBtn, Lerp(LEFT_BTN_AWAY, LEFT_BTN_PLAY, p));
-        PlaceButton(m_RightBtn, Lerp(RIGHT_BTN_AWAY, RIGHT_BTN_PLAY, p));
+        Fill(m_TimeGauge, p);
+        PlaceButton(m_LeftBtn, Lerp(LEFT_BTN_START, LEFT_BTN_PLAY, p));
+        PlaceButton(m_RightBtn, Lerp(RIGHT_BTN_START, RIGHT_BTN_PLAY, p));
         co_await platform::NextFrame();
     }
     PlaceButton(m_LeftBtn, LEFT_BTN_PLAY);
@@ -154,12 +301,73 @@ void UIController::Clean() {
     _warnShown = false;
     if (singleton == nullptr)
         return;
-    PlaceButton(singleton->m_LeftBtn, {-300.0f, 170.0f});
-    PlaceButton(singleton->m_RightBtn, {300.0f, 170.0f});
+    Enable(singleton->m_TimeBind_BG, false);
+    Enable(singleton->m_TimeBind, false);
+    Enable(singleton->m_TimeWarn, false);
+    Show(singleton->m_Ready, false);
+    Show(singleton->m_Top, false);
+    Show(singleton->m_TimeBg, false);
+    PlaceButton(singleton->m_LeftBtn, LEFT_BTN_AWAY);
+    PlaceButton(singleton->m_RightBtn, RIGHT_BTN_AWAY);
 }
 
-// FIXME: the combo digits and the fever frame come with the HUD screen.
-void UIController::SetCombo(int /*combo*/) {}
-void UIController::SetFeverUI(bool /*isShow*/) {}
+void UIController::SetCombo(int combo) {
+    if (singleton == nullptr)
+        return;
+    UIController& hud = *singleton;
+    for (platform::Image* image : hud.m_Combo)
+        Enable(image, false);
+    if (combo < COMBO_MIN_SHOWN)
+        return;
+    Enable(hud.m_Combo[0], true);
+    auto digit = [&hud](int place, int value, float x) {
+        platform::Image* image = hud.m_Combo[static_cast<size_t>(place)];
+        if (image == nullptr)
+            return;
+        if (hud.m_SpriteImport != nullptr)
+            image->SetSprite(hud.m_SpriteImport->GetSprite("txt_lv_" + std::to_string(value)));
+        image->SetEnabled(true);
+        Place(image, {x, COMBO_DIGIT_Y});
+    };
+    // Combos of 1000 and more show their last three digits.
+    const int shown = combo % 1000;
+    if (combo < 10) {
+        digit(1, combo, 0.0f);
+    } else if (combo < 100) {
+        digit(1, combo / 10, -35.0f);
+        digit(2, combo % 10, 35.0f);
+    } else {
+        digit(1, shown / 100, -70.0f);
+        digit(2, shown / 10 % 10, 0.0f);
+        digit(3, shown % 10, 70.0f);
+    }
+    hud.StopRoutine("Co_ScaleDownCombo");
+    hud.StartRoutine(hud.Co_ScaleDownCombo(), "Co_ScaleDownCombo");
+}
+
+platform::Routine UIController::Co_ScaleDownCombo() {
+    platform::Image* label = m_Combo[0];
+    if (label == nullptr)
+        co_return;
+    float p = 0.0f;
+    while (p < 1.0f) {
+        label->transform().SetLocalScale(COMBO_POP_SCALE + (1.0f - COMBO_POP_SCALE) * p);
+        p += COMBO_POP_SPEED * platform::Time::DeltaTime();
+        co_await platform::NextFrame();
+    }
+    label->transform().SetLocalScale(1.0f);
+}
+
+void UIController::SetFeverUI(bool isShow) {
+    if (singleton == nullptr || singleton->m_FeverEdge == nullptr)
+        return;
+    FeverEdge* edge = singleton->m_FeverEdge;
+    edge->gameObject().SetActive(isShow);
+    isShow ? edge->StartFeverFx() : edge->StopFeverFx();
+}
+
+bool UIController::IsIngamePlaying() {
+    return singleton != nullptr && singleton->gameObject().activeInHierarchy();
+}
 
 }  // namespace InGame

@@ -1,8 +1,202 @@
 #include "metagame/top_hud.h"
 
-namespace MetaGame {
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
-// FIXME: the coin HUD's own issue fills this in (counter text and increase effect).
-void TopHud::Refresh(bool /*skipIncreaseFx*/) {}
+#include "app/sound_manager.h"
+#include "ingame/hud_number_format.h"
+#include "ingame/play_data.h"
+#include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
+#include "platform/core/time.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "player/mv_user.h"
+
+namespace MetaGame {
+namespace {
+
+using InGame::PlayData;
+
+constexpr platform::Color BROWN{0.2784314f, 0.18039216f, 0.105882354f, 1.0f};
+constexpr platform::Color GAIN{1.0f, 0.5764706f, 0.12941177f, 1.0f};
+constexpr platform::Color LOSS{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr platform::Vector2 MARK_FROM{20.0f, 5.0f};
+constexpr platform::Vector2 MARK_UP_TO{20.0f, 55.0f};
+constexpr platform::Vector2 MARK_DOWN_TO{20.0f, -45.0f};
+
+float Clamp01(float p) {
+    return std::clamp(p, 0.0f, 1.0f);
+}
+
+platform::Image* CoinImage(platform::Transform* coin) {
+    return coin != nullptr ? coin->gameObject().GetComponent<platform::Image>() : nullptr;
+}
+
+}  // namespace
+
+TopHud::~TopHud() {
+    if (singleton == this)
+        singleton = nullptr;
+}
+
+void TopHud::Awake() {
+    singleton = this;
+}
+
+void TopHud::ResetStatics() {
+    isShow = true;
+    HasDisplayCutout = [] { return false; };
+}
+
+int TopHud::Current() {
+    return PlayData::IsPlaying ? PlayData::getCash : MVUser::Cash();
+}
+
+void TopHud::SetCashText(int amount) {
+    if (m_Cash != nullptr)
+        m_Cash->SetText(InGame::HudNumberFormat::Grouped(amount));
+}
+
+void TopHud::Refresh(bool skipIncreaseFx) {
+    if (singleton == nullptr)
+        return;
+    TopHud& hud = *singleton;
+    const bool inRound = PlayData::IsPlaying;
+    const int current = Current();
+    int& previous = inRound ? hud.prvCashGame : hud.prvCash;
+    if (isShow) {
+        if (skipIncreaseFx || previous == NOTHING_SHOWN || previous == current)
+            hud.SetCashText(current);
+        else
+            hud.StartRoutine(hud.Co_ShowChangeFx(previous, current, std::abs(previous - current),
+                                                 previous < current));
+    }
+    previous = current;
+    if (hud.m_BG != nullptr)
+        hud.m_BG->SetEnabled(!inRound);
+    if (hud.m_Cash != nullptr)
+        hud.m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
+    if (hud.m_plus != nullptr)
+        hud.m_plus->SetActive(!inRound);
+}
+
+// Several may run at once; they write the same labels and the later one wins each frame.
+platform::Routine TopHud::Co_ShowChangeFx(int start, int target, int change, bool increase) {
+    if (increase && !PlayData::IsPlaying && m_BG != nullptr)
+        m_BG->SetEnabled(true);
+    const platform::Vector2 to = increase ? MARK_UP_TO : MARK_DOWN_TO;
+    if (m_Fx != nullptr) {
+        m_Fx->SetText((increase ? "+" : "-") + InGame::HudNumberFormat::Grouped(change));
+        m_Fx->SetColor(increase ? GAIN : LOSS);
+        m_Fx->SetEnabled(true);
+    }
+    float p = 0.0f;
+    while (p <= 1.0f) {
+        const float t = Clamp01(p);
+        if (m_Fx != nullptr && m_Fx->rectTransform() != nullptr)
+            m_Fx->rectTransform()->SetAnchoredPosition(
+                {MARK_FROM.x + (to.x - MARK_FROM.x) * t, MARK_FROM.y + (to.y - MARK_FROM.y) * t});
+        SetCashText(static_cast<int>(
+            std::floor(static_cast<double>(start) + static_cast<double>(target - start) * t)));
+        p += FX_SPEED * platform::Time::DeltaTime();
+        co_await platform::NextFrame();
+    }
+    if (increase)
+        co_await platform::NextFrame();
+    if (m_Fx != nullptr)
+        m_Fx->SetEnabled(false);
+    SetCashText(Current());
+    if (!isShow && m_Obj != nullptr)
+        m_Obj->SetActive(false);
+}
+
+void TopHud::Show(float time) {
+    isShow = true;
+    if (singleton == nullptr)
+        return;
+    TopHud& hud = *singleton;
+    hud.SetCashText(Current());
+    if (hud.m_Obj != nullptr) {
+        hud.m_Obj->SetActive(true);
+        const float y =
+            static_cast<float>(hud.m_HudPivotY) - (HasDisplayCutout() ? CUTOUT_DROP : 0);
+        if (auto* rect = hud.m_Obj->rectTransform())
+            rect->SetAnchoredPosition({HUD_X, y});
+    }
+    hud.StopRoutine(hud._hideCall);
+    hud._hideCall = {};
+    if (time > 0.0f)
+        hud._hideCall = hud.DelayCall([&hud] { hud.HideHud(); }, time);
+}
+
+void TopHud::Hide() {
+    if (singleton != nullptr)
+        singleton->HideHud();
+    else
+        isShow = false;
+}
+
+// A running effect hides the counter when it ends, so its count is not cut short.
+void TopHud::HideHud() {
+    isShow = false;
+    if ((m_Fx == nullptr || !m_Fx->enabled()) && m_Obj != nullptr)
+        m_Obj->SetActive(false);
+}
+
+void TopHud::OnBuyCash() {
+    if (PlayData::IsPlaying)
+        return;
+    App::SoundManager::PlayFX_BTN();
+    // FIXME: PopupManager::ShowPopup<PopupCashShop>() once the item shop and coin offers land.
+}
+
+void TopHud::ShowCoinGetFx(platform::Vector3 startPos, int cnt) {
+    if (singleton == nullptr)
+        return;
+    TopHud& hud = *singleton;
+    const platform::Vector2 start = platform::Camera::Main().Project(startPos);
+    for (int i = 0; i < cnt && i < COIN_IMAGES; ++i) {
+        platform::Transform* coin = hud.m_ConGetFxObjs[static_cast<size_t>(i)];
+        if (coin == nullptr)
+            continue;
+        if (platform::Image* image = CoinImage(coin))
+            image->SetEnabled(true);
+        const platform::Vector3 from{start.x, start.y, 0.0f};
+        coin->SetPosition(from);
+        hud.StartRoutine(hud.Co_FlyCoin(static_cast<size_t>(i), from,
+                                        COIN_FLY_SECONDS + COIN_FLY_STAGGER * static_cast<float>(i),
+                                        cnt));
+    }
+}
+
+// Quadratic ease-in for the move, sine ease-in for the shrink: the coins speed up as they go.
+platform::Routine TopHud::Co_FlyCoin(size_t index, platform::Vector3 from, float duration,
+                                     int cnt) {
+    platform::Transform* coin = m_ConGetFxObjs[index];
+    float elapsed = 0.0f;
+    while (true) {
+        const platform::Vector3 to =
+            mFxEndPivot != nullptr ? mFxEndPivot->position() : platform::Vector3{};
+        const float t = Clamp01(elapsed / duration);
+        const float move = t * t;
+        const float shrink = 1.0f - std::cos(t * std::numbers::pi_v<float> / 2.0f);
+        coin->SetPosition({from.x + (to.x - from.x) * move, from.y + (to.y - from.y) * move,
+                           from.z + (to.z - from.z) * move});
+        coin->SetLocalScale(COIN_FLY_SCALE + (1.0f - COIN_FLY_SCALE) * shrink);
+        if (t >= 1.0f)
+            break;
+        co_await platform::NextFrame();
+        elapsed += platform::Time::DeltaTime();
+    }
+    if (static_cast<int>(index) == std::min(cnt, COIN_IMAGES) - 1) {
+        for (int i = 0; i < cnt && i < COIN_IMAGES; ++i) {
+            if (platform::Image* image = CoinImage(m_ConGetFxObjs[static_cast<size_t>(i)]))
+                image->SetEnabled(false);
+        }
+    }
+}
 
 }  // namespace MetaGame

@@ -5,6 +5,7 @@
 
 #include "app/mv_sound_manager.h"
 #include "app/sound_manager.h"
+#include "ingame/ui_controller.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
@@ -44,11 +45,11 @@ void UIController::OnEnable() {
     SetActive(m_IngameCanvas, false);
 }
 
-// FIXME: the round's clean-up and the coin counter join here once the round and the top HUD
-// land.
+// FIXME: the coin counter joins here once the lobby lands.
 void UIController::ShowTitle() {
     if (singleton == nullptr)
         return;
+    InGame::UIController::Clean();
     App::SoundManager::SetBgmPitch(1.0f);
     App::SoundManager::SetBgmVolume(1.0f);
     App::SoundManager::PlayBGM(MVSoundManager::BGM_title);

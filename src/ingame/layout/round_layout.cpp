@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/sound_manager.h"
 #include "ingame/bread.h"
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
+#include "ingame/layout/round_fx_layout.h"
+#include "ingame/layout/round_hud_layout.h"
 #include "ingame/rail.h"
 #include "ingame/sprite_animator.h"
 #include "ingame/sprite_import.h"
@@ -28,7 +30,8 @@ constexpr platform::Vector3 RAIL_POSITION{0.0f, -60.0f, 0.0f};
 constexpr platform::Vector2 LEFT_PANEL{-156.0f, 40.0f};
 constexpr platform::Vector2 RIGHT_PANEL{156.0f, 40.0f};
 constexpr float SIDE_IMAGE_ROW = 150.0f;
-constexpr platform::Vector2 BUTTON_SIZE{200.0f, 200.0f};
+// The sprite's size: at x = ∓55 the two buttons leave a 10-unit gap, so no touch hits both.
+constexpr platform::Vector2 BUTTON_SIZE{100.0f, 100.0f};
 
 std::vector<std::string> RailSpriteNames() {
     std::vector<std::string> names{"item_1", "item_2",         "item_3",
@@ -101,7 +104,7 @@ platform::Image* SidePanel(platform::GameObject* parent, const char* name, const
 }
 
 FastButton* SortButton(platform::GameObject* parent, const char* name, const char* sprite,
-                       platform::Vector2 position, void (*onClick)()) {
+                       platform::Vector2 position, std::function<void()> onClick) {
     auto* object = platform::GameObject::CreateUI(name, parent);
     auto* image = object->AddComponent<platform::Image>();
     image->SetSprite(platform::SpriteLibrary::Get(sprite));
@@ -110,7 +113,7 @@ FastButton* SortButton(platform::GameObject* parent, const char* name, const cha
     object->rectTransform()->SetAnchoredPosition(position);
     auto* button = object->AddComponent<FastButton>();
     button->m_FxImage = image;
-    button->onClick.AddListener(onClick);
+    button->onClick.AddListener(std::move(onClick));
     return button;
 }
 
@@ -161,13 +164,16 @@ Engine* Build(platform::GameObject* canvasRoot) {
     engine->m_RightBg->gameObject().SetActive(false);
 
     auto* hudObject = platform::GameObject::CreateUI("IngameHud", canvasRoot);
+    // Woken only once its fields are filled.
+    hudObject->SetActive(false);
     auto* hud = hudObject->AddComponent<UIController>();
-    hud->m_LeftBtn =
-        SortButton(hudObject, "LeftBtn", "btn_left", {-300.0f, 170.0f}, &Engine::OnLeft);
-    hud->m_RightBtn =
-        SortButton(hudObject, "RightBtn", "btn_right", {300.0f, 170.0f}, &Engine::OnRight);
-    for (FastButton* button : {hud->m_LeftBtn, hud->m_RightBtn})
-        button->buttonFx = [] { App::SoundManager::PlayFX_BTN(); };
+    RoundHudLayout::Build(*hudObject, *hud);
+    hud->m_LeftBtn = SortButton(hudObject, "LeftBtn", "btn_left", UIController::LEFT_BTN_AWAY,
+                                [hud] { hud->OnLeft(); });
+    hud->m_RightBtn = SortButton(hudObject, "RightBtn", "btn_right", UIController::RIGHT_BTN_AWAY,
+                                 [hud] { hud->OnRight(); });
+    hud->m_FeverEdge = RoundFxLayout::Build(engine, canvasRoot);
+    hudObject->SetActive(true);
     return engine;
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/game_scene.h"
+#include "ingame/round_automation.h"
+#include "platform/automation/automation_registry.h"
+#include "platform/automation/driver.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/host/application.h"
+#include "platform/services/analytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Application;
+using platform::Driver;
+
+// One round of the whole game, headless, started from the title screen through the driver.
+class RoundScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("morvale-round-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        platform::Log::SetEchoToStderr(false);
+        platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+        platform::Options options;
+        options.headless = true;
+        options.dataDir = (dir / "data").string();
+        options.cacheDir = (dir / "cache").string();
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        platform::Analytics::Reset();
+        app->SetStartup(App::GameScene::Build);
+        // The program registers these when it loads; an earlier scenario's clean-up took them.
+        InGame::RoundAutomation::Register();
+        driver = std::make_unique<Driver>(*app, out);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        platform::AutomationRegistry::Clear();
+        platform::Log::SetEchoToStderr(true);
+        fs::remove_all(dir);
+    }
+    bool Run(const std::string& script) {
+        std::istringstream in(script);
+        return driver->Run(in) == 0;
+    }
+    nlohmann::json Play() {
+        const fs::path file = dir / "dump.json";
+        EXPECT_TRUE(Run("dump " + file.string() + "\n")) << driver->error();
+        std::ifstream in(file);
+        return nlohmann::json::parse(in)["play"];
+    }
+
+    fs::path dir;
+    std::ostringstream out;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(RoundScenario, SortsByTheSidesWithArrowKeysThenTimesUpAndEndsOnce) {
+    const int endsBefore = InGame::RoundAutomation::RoundEnds();
+    ASSERT_TRUE(Run("wait 1\ncall InGame.Engine.PlayGame\n")) << driver->error();
+    nlohmann::json play = Play();
+    EXPECT_EQ(play["isCounting"], true);
+    for (int i = 0; i < 100 && !(play["IsPlaying"] == true && play["introRunning"] == false); ++i) {
+        ASSERT_TRUE(Run("wait 0.1\n")) << driver->error();
+        play = Play();
+    }
+    ASSERT_EQ(play["IsPlaying"], true) << "the ready count and the intro are over";
+
+    int lastScore = 0;
+    for (int sort = 0; sort < 20; ++sort) {
+        SCOPED_TRACE("sort " + std::to_string(sort));
+        play = Play();
+        ASSERT_EQ(play["IsPlaying"], true);
+        const int front = play["front"]["type"];
+        const auto& right = play["right"];
+        const bool isRight = std::find(right.begin(), right.end(), front) != right.end();
+        ASSERT_TRUE(Run(isRight ? "key right\nwait 0.3\n" : "key left\nwait 0.3\n"))
+            << driver->error();
+        const int score = Play()["score"];
+        EXPECT_GE(score, lastScore);
+        lastScore = score;
+    }
+    play = Play();
+    EXPECT_GT(play["score"].get<int>(), 0);
+    EXPECT_GT(play["combo"].get<int>(), 10) << "quick correct sorts keep the combo";
+    EXPECT_EQ(play["IsPlaying"], true) << "no sort missed";
+
+    ASSERT_TRUE(
+        Run("wait 70\n"
+            "expect play.offerOpen == true\n"
+            "call InGame.UIController.OnFailCallback false\n"
+            "wait 1\n"
+            "expect play.IsPlaying == false\n"
+            "call InGame.UIController.OnFailCallback false\n"
+            "wait 1\n"))
+        << driver->error();
+    EXPECT_EQ(InGame::RoundAutomation::RoundEnds() - endsBefore, 1);
+}
+
+}  // namespace
