@@ -33,7 +33,8 @@ public:
     static const std::string& language();
 
     const std::string& text() const { return text_; }
-    void SetText(std::string_view utf8) { text_.assign(utf8); }
+    // Through a temporary: assigning in place trips a false -Wrestrict in GCC 12 at -O2.
+    void SetText(std::string_view utf8) { text_ = std::string(utf8); }
     // In reference units.
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
