@@ -31,6 +31,7 @@ std::unique_ptr<Application> MakeApp() {
     auto app = std::make_unique<Application>(options);
     if (!app->Init())
         return nullptr;
+    app->SetDrawHeadless(true);
     return app;
 }
 

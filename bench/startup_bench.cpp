@@ -40,6 +40,7 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
             state.SkipWithError("no headless backend");
             return;
         }
+        app.SetDrawHeadless(true);
         app.SetStartup(App::GameScene::Build);
         app.Start();
         int frames = 0;

@@ -254,6 +254,11 @@ void Application::Frame(double elapsed) {
     scene.RunRoutines();
     scene.RunUpdate(Time::DeltaTime());
     scene.FlushDestroyed();
+    if (window_ != nullptr || drawHeadless_)
+        Draw();
+}
+
+void Application::Draw() {
     SceneDrawer::Draw(*renderer_, clear_);
     renderer_->Present();
 }
@@ -299,6 +304,9 @@ void Application::Shutdown() {
 }
 
 bool Application::Capture(const std::string& pngPath) {
+    // A headless run draws only when someone looks.
+    if (window_ == nullptr && !drawHeadless_)
+        Draw();
     return renderer_->Capture(pngPath);
 }
 

@@ -55,6 +55,9 @@ public:
     void QueuePointer(const PointerEvent& event);
     void QueueFocus(bool hasFocus);
 
+    // Headless frames skip drawing (layout and hit tests do not need it); a capture draws
+    // the current frame first. Benchmarks of drawing switch it on.
+    void SetDrawHeadless(bool draw) { drawHeadless_ = draw; }
     bool Capture(const std::string& pngPath);
     void SetFullScreen(bool fullscreen);
     void SetClearColor(Color color) { clear_ = color; }
@@ -68,6 +71,7 @@ private:
     bool InitWindow();
     bool InitHeadless();
     void PumpEvents();
+    void Draw();
     void ApplyQueuedInput();
 
     Options options_;
@@ -80,6 +84,7 @@ private:
     bool started_ = false;
     bool running_ = true;
     bool fullscreen_ = false;
+    bool drawHeadless_ = false;
     Color clear_ = Color::FromRgb(0x47, 0x2E, 0x1B);
 
     struct QueuedInput {
