@@ -1,5 +1,7 @@
 #include "metagame/top_hud.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -89,7 +91,8 @@ platform::Routine TopHud::Co_ShowChangeFx(int start, int target, int change, boo
         m_BG->SetEnabled(true);
     const platform::Vector2 to = increase ? MARK_UP_TO : MARK_DOWN_TO;
     if (m_Fx != nullptr) {
-        m_Fx->SetText((increase ? "+" : "-") + InGame::HudNumberFormat::Grouped(change));
+        m_Fx->SetText(
+            fmt::format("{}{}", increase ? '+' : '-', InGame::HudNumberFormat::Grouped(change)));
         m_Fx->SetColor(increase ? GAIN : LOSS);
         m_Fx->SetEnabled(true);
     }

@@ -1,0 +1,154 @@
+// Many rounds played by random taps at random times, with the round's invariants checked on
+// every frame. MORVALE_MONKEY_ROUNDS raises the number of rounds, MORVALE_MONKEY_SEED picks
+// another run; a failure prints the seed and the round so it can be replayed.
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "round_fixture.h"
+
+namespace round_test {
+namespace {
+
+using InGame::Engine;
+using InGame::PlayData;
+using InGame::UIController;
+using EBread = Engine::EBread;
+
+constexpr int DEFAULT_ROUNDS = 20;
+constexpr unsigned DEFAULT_SEED = 20240611u;
+// A round is 60 s of clock plus one 15 s continuation; slides and the fail sequence stop the
+// clock, so the frame budget is generous but still catches a round that never ends.
+constexpr int MAX_FRAMES_PER_ROUND = 60000;
+// Frames stepped after the end callback, to catch a second one arriving late.
+constexpr int AFTER_END_FRAMES = 120;
+
+int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && value > 0 ? static_cast<int>(value) : fallback;
+}
+
+class MonkeyTest : public RoundTest {
+protected:
+    // What has to hold on every frame, in play or not. Returns false after the first
+    // failure so the caller stops this round instead of flooding the log.
+    bool CheckInvariants() const {
+        EXPECT_LE(PlayData::combo, PlayData::max_combo);
+        EXPECT_GE(PlayData::combo, 0);
+        // The timer only subtracts while the clock is above zero, so it may end at most one
+        // frame below zero, never further.
+        EXPECT_GT(engine->timeCounter(), -static_cast<float>(FRAME) - 1e-6f);
+        EXPECT_LE(engine->timeCounter(), engine->limitTime());
+        EXPECT_GE(engine->timeBindTime() + static_cast<float>(FRAME) + 1e-6f, 0.0f);
+        if (PlayData::currentLevel >= 1) {
+            const size_t expected = static_cast<size_t>(std::min(PlayData::currentLevel + 1, 8));
+            EXPECT_EQ(engine->left().size() + engine->right().size(), expected)
+                << "level " << PlayData::currentLevel;
+            // Left takes the odd additions, so it is never behind the right, nor two ahead.
+            EXPECT_GE(engine->left().size(), engine->right().size());
+            EXPECT_LE(engine->left().size(), engine->right().size() + 1);
+            // Every piece on the rail belongs to a side: otherwise it could never be sorted.
+            for (const InGame::Bread* bread : rail->m_Breads) {
+                const EBread type = bread->type();
+                if (type == EBread::None)
+                    continue;
+                const bool onLeft = std::find(engine->left().begin(), engine->left().end(), type) !=
+                                    engine->left().end();
+                const bool onRight = std::find(engine->right().begin(), engine->right().end(),
+                                               type) != engine->right().end();
+                EXPECT_TRUE(onLeft != onRight) << "type " << static_cast<int>(type);
+            }
+        }
+        return !::testing::Test::HasFailure();
+    }
+};
+
+TEST_F(MonkeyTest, RandomTapsKeepTheRoundConsistent) {
+    const int rounds = EnvInt("MORVALE_MONKEY_ROUNDS", DEFAULT_ROUNDS);
+    const auto seed = static_cast<unsigned>(EnvInt("MORVALE_MONKEY_SEED", DEFAULT_SEED));
+    platform::Random::InitState(static_cast<int>(seed));
+    std::mt19937 taps(seed);
+    std::vector<int> ends(static_cast<size_t>(rounds), 0);
+    int offersAnswered = 0;
+    int continued = 0;
+    int highestLevel = 0;
+
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        // Items change the rail and the miss rule; let some rounds carry them.
+        MVUser::Item1_Equip = std::bernoulli_distribution(0.3)(taps);
+        MVUser::Item2_Equip = std::bernoulli_distribution(0.3)(taps);
+        MVUser::Item3_Equip = std::bernoulli_distribution(0.3)(taps);
+        // Some rounds are pure coin flips, others mostly right so they live to level up.
+        const double accuracy = std::uniform_real_distribution<double>(0.5, 1.0)(taps);
+        std::bernoulli_distribution correct(accuracy);
+        std::bernoulli_distribution coin(0.5);
+        std::uniform_int_distribution<int> tapGap(0, 12);
+        std::uniform_int_distribution<int> answerDelay(0, 90);
+
+        int& endCount = ends[static_cast<size_t>(round)];
+        Engine::PlayGame([&endCount] { ++endCount; });
+        int nextTap = tapGap(taps);
+        int answerAt = -1;
+        int frame = 0;
+        for (; frame < MAX_FRAMES_PER_ROUND && endCount == 0; ++frame) {
+            if (frame >= nextTap) {
+                // Taps also land in the ready count, the intro, slides and the fail sequence,
+                // where they must do nothing.
+                const bool front =
+                    !rail->m_Breads.empty() && Front()->type() != EBread::None && correct(taps);
+                Tap(front ? FrontIsRight() : coin(taps));
+                nextTap = frame + 1 + tapGap(taps);
+            }
+            if (UIController::IsOfferOpen()) {
+                if (answerAt < 0)
+                    answerAt = frame + answerDelay(taps);
+                if (frame >= answerAt) {
+                    const bool extend = coin(taps);
+                    UIController::OnFailCallback(extend);
+                    // Only the first answer counts; a second must neither extend nor end.
+                    UIController::OnFailCallback(!extend);
+                    ++offersAnswered;
+                    continued += extend ? 1 : 0;
+                    answerAt = -1;
+                }
+            }
+            Step();
+            highestLevel = std::max(highestLevel, PlayData::currentLevel);
+            if (!CheckInvariants())
+                break;
+        }
+        ASSERT_LT(frame, MAX_FRAMES_PER_ROUND) << "the round never ended";
+        EXPECT_FALSE(PlayData::IsPlaying);
+        // Taps and answers after the end change nothing and call back no more.
+        for (int i = 0; i < AFTER_END_FRAMES && !HasFailure(); ++i) {
+            Tap(coin(taps));
+            UIController::OnFailCallback(coin(taps));
+            Step();
+            CheckInvariants();
+        }
+        EXPECT_EQ(endCount, 1);
+        EXPECT_FALSE(UIController::IsOfferOpen());
+    }
+    RecordProperty("offers", offersAnswered);
+    RecordProperty("continued", continued);
+    RecordProperty("highest_level", highestLevel);
+    for (int round = 0; round < rounds; ++round)
+        EXPECT_EQ(ends[static_cast<size_t>(round)], 1) << "round " << round;
+    // The run is only worth something if it reached the offer, both answers and a level up.
+    if (rounds >= DEFAULT_ROUNDS) {
+        EXPECT_GT(offersAnswered, 0);
+        EXPECT_GT(continued, 0);
+        EXPECT_LT(continued, offersAnswered);
+        EXPECT_GE(highestLevel, 2);
+    }
+}
+
+}  // namespace
+}  // namespace round_test
