@@ -27,6 +27,8 @@ namespace {
 constexpr int ARM_FRAMES = 4;
 // The rail stands in the middle of the screen, a little below the centre, and recedes upward.
 constexpr platform::Vector3 RAIL_POSITION{0.0f, -60.0f, 0.0f};
+// The bakery behind the rail, under every other world sprite and every canvas.
+constexpr int BACKDROP_SORTING_ORDER = -1000;
 constexpr platform::Vector2 LEFT_PANEL{-156.0f, 40.0f};
 constexpr platform::Vector2 RIGHT_PANEL{156.0f, 40.0f};
 constexpr float SIDE_IMAGE_ROW = 150.0f;
@@ -126,6 +128,10 @@ Engine* Build(platform::GameObject* canvasRoot) {
     }
 
     auto* root = platform::GameObject::Create("Round");
+    auto* backdrop =
+        platform::GameObject::Create("Backdrop", root)->AddComponent<platform::SpriteRenderer>();
+    backdrop->SetSprite(platform::SpriteLibrary::Get("bg_ingame"));
+    backdrop->SetSortingOrder(BACKDROP_SORTING_ORDER);
     auto* railObject = platform::GameObject::Create("Rail", root);
     railObject->transform().SetLocalPosition(RAIL_POSITION);
     auto* rail = railObject->AddComponent<Rail>();
