@@ -23,6 +23,7 @@ namespace {
 using InGame::PlayData;
 
 constexpr platform::Color BROWN{0.2784314f, 0.18039216f, 0.105882354f, 1.0f};
+constexpr float ROUND_CASH_OUTLINE = 2.0f;
 constexpr platform::Color GAIN{1.0f, 0.5764706f, 0.12941177f, 1.0f};
 constexpr platform::Color LOSS{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr platform::Vector2 MARK_FROM{20.0f, 5.0f};
@@ -79,8 +80,12 @@ void TopHud::Refresh(bool skipIncreaseFx) {
     previous = current;
     if (hud.m_BG != nullptr)
         hud.m_BG->SetEnabled(!inRound);
-    if (hud.m_Cash != nullptr)
+    if (hud.m_Cash != nullptr) {
         hud.m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
+        // White over the round's light wallpaper needs its brown edge to be read.
+        hud.m_Cash->SetOutlineColor(BROWN);
+        hud.m_Cash->SetOutlineWidth(inRound ? ROUND_CASH_OUTLINE : 0.0f);
+    }
     if (hud.m_plus != nullptr)
         hud.m_plus->SetActive(!inRound);
 }
