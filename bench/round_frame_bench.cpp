@@ -11,6 +11,7 @@
 
 #include "app/game_scene.h"
 #include "app/morvale.h"
+#include "game_bench_support.h"
 #include "ingame/bread.h"
 #include "ingame/engine.h"
 #include "ingame/play_data.h"
@@ -35,15 +36,6 @@ constexpr int MAX_SETUP_FRAMES = 3000;
 // A correct sort every this many frames keeps the combo and the level moving, as a player
 // would, without the slides taking over every frame.
 constexpr int SORT_EVERY = 8;
-
-Options HeadlessOptions() {
-    auto dir = fs::temp_directory_path() / ("morvale-round-bench-" + std::to_string(::getpid()));
-    Options options;
-    options.headless = true;
-    options.dataDir = (dir / "data").string();
-    options.cacheDir = (dir / "cache").string();
-    return options;
-}
 
 bool StepUntil(Application& app, const std::function<bool()>& done) {
     for (int i = 0; i < MAX_SETUP_FRAMES; ++i) {
@@ -91,21 +83,12 @@ void SortFrontCorrectly() {
 }
 
 void BM_RoundFrame(benchmark::State& state) {
-    Log::SetEchoToStderr(false);
-    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
-    Statics::ServerStatic::Reset();
-    Application app(HeadlessOptions());
-    if (!app.Init()) {
+    Application app(bench::HeadlessOptions());
+    if (!bench::StartHeadlessGame(app)) {
         state.SkipWithError("no headless backend");
         return;
     }
-    app.SetDrawHeadless(true);
-    app.SetStartup(App::GameScene::Build);
-    app.Start();
-    if (!StepUntil(app, [] {
-            return App::Morvale::instance() != nullptr &&
-                   App::Morvale::instance()->startupFinished();
-        })) {
+    if (!StepUntil(app, bench::TitleShown)) {
         state.SkipWithError("the title never came");
         return;
     }

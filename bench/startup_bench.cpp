@@ -7,6 +7,7 @@
 
 #include "app/game_scene.h"
 #include "app/morvale.h"
+#include "game_bench_support.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
@@ -21,31 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-Options HeadlessOptions() {
-    auto dir = fs::temp_directory_path() / ("morvale-bench-" + std::to_string(::getpid()));
-    Options options;
-    options.headless = true;
-    options.dataDir = (dir / "data").string();
-    options.cacheDir = (dir / "cache").string();
-    return options;
-}
-
 void BM_StartupToTitleFrame(benchmark::State& state) {
-    Log::SetEchoToStderr(false);
-    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
     for (auto _ : state) {
-        Statics::ServerStatic::Reset();
-        Application app(HeadlessOptions());
-        if (!app.Init()) {
+        Application app(bench::HeadlessOptions());
+        if (!bench::StartHeadlessGame(app)) {
             state.SkipWithError("no headless backend");
             return;
         }
-        app.SetDrawHeadless(true);
-        app.SetStartup(App::GameScene::Build);
-        app.Start();
         int frames = 0;
-        while (App::Morvale::instance() == nullptr ||
-               !App::Morvale::instance()->startupFinished()) {
+        while (!bench::TitleShown()) {
             app.Frame(Application::FRAME_SECONDS);
             if (++frames > 600) {
                 state.SkipWithError("the title never came");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game_scene.h"
+#include "game_scenario.h"
 #include "ingame/round_automation.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
@@ -19,54 +20,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Application;
-using platform::Driver;
 
 // One round of the whole game, headless, started from the title screen through the driver.
-class RoundScenario : public ::testing::Test {
+class RoundScenario : public scenario::GameScenario {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("morvale-round-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        platform::Log::SetEchoToStderr(false);
-        platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
-        platform::Options options;
-        options.headless = true;
-        options.dataDir = (dir / "data").string();
-        options.cacheDir = (dir / "cache").string();
-        app = std::make_unique<Application>(options);
-        ASSERT_TRUE(app->Init());
-        platform::Analytics::Reset();
-        app->SetStartup(App::GameScene::Build);
-        // The program registers these when it loads; an earlier scenario's clean-up took them.
-        InGame::RoundAutomation::Register();
-        driver = std::make_unique<Driver>(*app, out);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        platform::AutomationRegistry::Clear();
-        platform::Log::SetEchoToStderr(true);
-        fs::remove_all(dir);
-    }
-    bool Run(const std::string& script) {
-        std::istringstream in(script);
-        return driver->Run(in) == 0;
-    }
     nlohmann::json Play() {
         const fs::path file = dir / "dump.json";
         EXPECT_TRUE(Run("dump " + file.string() + "\n")) << driver->error();
         std::ifstream in(file);
         return nlohmann::json::parse(in)["play"];
     }
-
-    fs::path dir;
-    std::ostringstream out;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(RoundScenario, SortsByTheSidesWithArrowKeysThenTimesUpAndEndsOnce) {

@@ -6,6 +6,7 @@
 
 #include "app/app_common.h"
 #include "app/game_scene.h"
+#include "game_scenario.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"
@@ -17,41 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Application;
-using platform::Driver;
 
-// The whole game, headless, from a fresh data folder.
-class StartupScenario : public ::testing::Test {
+class StartupScenario : public scenario::GameScenario {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("morvale-startup-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        platform::Log::SetEchoToStderr(false);
-        platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
-        platform::Options options;
-        options.headless = true;
-        options.dataDir = (dir / "data").string();
-        options.cacheDir = (dir / "cache").string();
-        app = std::make_unique<Application>(options);
-        ASSERT_TRUE(app->Init());
-        platform::Analytics::Reset();
-        app->SetStartup(App::GameScene::Build);
-        driver = std::make_unique<Driver>(*app, out);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        platform::AutomationRegistry::Clear();
-        platform::Log::SetEchoToStderr(true);
-        fs::remove_all(dir);
-    }
-    bool Run(const std::string& script) {
-        std::istringstream in(script);
-        return driver->Run(in) == 0;
-    }
     std::vector<std::string> FunnelEvents() {
         std::vector<std::string> names;
         for (const auto& e : platform::Analytics::Events()) {
@@ -60,11 +29,6 @@ protected:
         }
         return names;
     }
-
-    fs::path dir;
-    std::ostringstream out;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(StartupScenario, ReachesTheTitleInKoreanWithTheFunnelInOrder) {
