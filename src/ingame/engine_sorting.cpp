@@ -96,6 +96,10 @@ void Engine::MatchFood(platform::Image* target, bool isRight, int idx, bool byIt
     ShowMatchFx(isRight, target, type, idx);
     PlayData::IsPause = true;
     const bool quick = _item == EItem::None || _item == EItem::TimeExtention;
+    // Bomb matches that overtake a slide lose their level count, so the batch a level-up
+    // brings can come too late; an empty front would make the next tap a miss.
+    if (m_BreadRail->QueueSize() == 0)
+        InitFoodRail(false);
     m_BreadRail->Shift([this, type] { CompleteMatch(type); }, quick ? SLIDE_MULT : SLIDE_MULT_ITEM);
 }
 

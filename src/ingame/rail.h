@@ -31,6 +31,8 @@ public:
     void ResetTransform();
 
     int QueueSize() const { return static_cast<int>(_breadStack.size()); }
+    // The queue bottom first: the last entry comes out next.
+    const std::vector<Bread::DataPtr>& Queued() const { return _breadStack; }
     bool IsSliding() const { return IsRunning(_moveRoutine); }
 
 private:
