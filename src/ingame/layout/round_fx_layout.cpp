@@ -29,7 +29,9 @@ constexpr float STAR_INSET = 24.0f;
 constexpr float STAR_TOP = 0.78f;
 constexpr float STAR_STEP = 0.17f;
 constexpr float STAR_STAGGER = 0.06f;
-constexpr float LABEL_FROM_TOP = -150.0f;
+// Under the sorting buttons, between the baskets.
+constexpr float LABEL_FROM_BOTTOM = 56.0f;
+constexpr float LABEL_SCALE = 0.8f;
 // Over the rail's pieces (orders up to 75), under the fail animation (90).
 constexpr int BURST_SORTING_ORDER = 80;
 
@@ -148,8 +150,9 @@ FeverEdge* BuildFeverEdge(platform::GameObject* canvasRoot) {
     BuildStars(object, false, fever->m_LeftStars);
     BuildStars(object, true, fever->m_RightStars);
     fever->m_Label = SpriteImage(object, "Label", "txt_fever");
-    fever->m_Label->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    fever->m_Label->rectTransform()->SetAnchoredPosition({0.0f, LABEL_FROM_TOP});
+    fever->m_Label->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    fever->m_Label->rectTransform()->SetAnchoredPosition({0.0f, LABEL_FROM_BOTTOM});
+    fever->m_Label->transform().SetLocalScale({LABEL_SCALE, LABEL_SCALE, 1.0f});
     fever->m_Label->SetEnabled(false);
     fever->m_FeverColors = FeverColors();
     object->SetActive(false);

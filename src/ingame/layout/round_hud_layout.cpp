@@ -33,8 +33,9 @@ constexpr Vector2 MENU_POSITION{-48.0f, -44.0f};
 constexpr Vector2 MENU_HIT{88.0f, 88.0f};
 constexpr Vector2 GAUGE_SIZE{340.0f, 52.0f};
 constexpr Vector2 BIND_POSITION{0.0f, -40.0f};
-// Over the far end of the rail, between the gauge and the side panels' tops.
-constexpr Vector2 COMBO_POSITION{0.0f, -300.0f};
+// Between the score and the gauge, clear of the rail: the label on top, the digits under it.
+constexpr Vector2 COMBO_POSITION{0.0f, -124.0f};
+constexpr float COMBO_SCALE = 0.56f;
 constexpr Vector2 READY_POSITION{0.0f, 80.0f};
 constexpr Vector2 TIME_UP_POSITION{0.0f, 80.0f};
 constexpr Vector2 SHIELD_POSITION{0.0f, 60.0f};
@@ -101,6 +102,7 @@ void BuildTop(GameObject& hudObject, UIController& hud) {
 void BuildCombo(GameObject& hudObject, UIController& hud) {
     GameObject* combo = TopAnchored("ComboGroup", &hudObject, COMBO_POSITION);
     combo->rectTransform()->SetSizeDelta({0.0f, 0.0f});
+    combo->transform().SetLocalScale({COMBO_SCALE, COMBO_SCALE, 1.0f});
     hud.m_Combo[0] = SpriteImage("Combo_0", combo, "txt_combo");
     for (size_t i = 1; i < hud.m_Combo.size(); ++i)
         hud.m_Combo[i] = SpriteImage(fmt::format("Combo_{}", i), combo, "txt_lv_0",
@@ -117,6 +119,8 @@ void BuildCombo(GameObject& hudObject, UIController& hud) {
 void BuildGauge(GameObject& hudObject, UIController& hud) {
     GameObject* timeBg = TopAnchored("TimeBg", &hudObject, UIController::TIME_BG_POSITION);
     timeBg->rectTransform()->SetSizeDelta(GAUGE_SIZE);
+    // Hung by its lower edge, like a sign over the oven hatch.
+    timeBg->rectTransform()->SetPivot({0.5f, 0.0f});
     auto* frame = timeBg->AddComponent<Image>();
     frame->SetSprite(platform::SpriteLibrary::Get("time_gauge_bg"));
     frame->SetRaycastTarget(false);

@@ -17,6 +17,7 @@
 #include "ingame/ui_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/render/sprite_library.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_renderer.h"
@@ -25,13 +26,25 @@ namespace InGame::RoundLayout {
 namespace {
 
 constexpr int ARM_FRAMES = 4;
-// The rail stands in the middle of the screen, a little below the centre, and recedes upward.
-constexpr platform::Vector3 RAIL_POSITION{0.0f, -60.0f, 0.0f};
+// The view the bakery picture is drawn for: the belt vanishes behind the oven hatch at
+// (240, 200) from the top of the 480 x 800 canvas, seen with a focal length of 400.
+constexpr platform::Vector2 VANISHING_POINT{240.0f, 600.0f};
+constexpr float FOCAL_LENGTH = 400.0f;
+// The front piece stands on the belt just above the sorting buttons; its feet are 330 below
+// the vanishing point, where the picture's belt lies.
+constexpr platform::Vector3 RAIL_POSITION{0.0f, -270.0f, 0.0f};
+// At depth 0 the picture covers the canvas exactly.
+constexpr platform::Vector3 BACKDROP_POSITION{0.0f, -200.0f, 0.0f};
 // The bakery behind the rail, under every other world sprite and every canvas.
 constexpr int BACKDROP_SORTING_ORDER = -1000;
-constexpr platform::Vector2 LEFT_PANEL{-156.0f, 40.0f};
-constexpr platform::Vector2 RIGHT_PANEL{156.0f, 40.0f};
+// The baskets stand on the counter at the screen's sides and grow upward as types join; at
+// 0.79 of their size four rows reach up to the gauge and they stay clear of the buttons.
+constexpr float SIDES_SCALE = 0.79f;
+constexpr float SIDES_BOTTOM = 16.0f;
+constexpr platform::Vector2 LEFT_PANEL{-172.0f / SIDES_SCALE, 0.0f};
+constexpr platform::Vector2 RIGHT_PANEL{172.0f / SIDES_SCALE, 0.0f};
 constexpr float SIDE_IMAGE_ROW = 150.0f;
+constexpr float SIDE_IMAGE_FIRST = 95.0f;
 // The sprite's size: at x = ∓55 the two buttons leave a 10-unit gap, so no touch hits both.
 constexpr platform::Vector2 BUTTON_SIZE{100.0f, 100.0f};
 
@@ -88,21 +101,42 @@ platform::Image* UiImage(platform::GameObject* parent, const std::string& name, 
     return image;
 }
 
-// A side panel grows downward from its top edge as types join, one row per type.
+// A side panel grows upward from its bottom edge as types join, one row per type: the first
+// type sits at the bottom, each new one on top of the last.
 platform::Image* SidePanel(platform::GameObject* parent, const char* name, const char* sprite,
                            platform::Vector2 position,
                            std::array<platform::Image*, Engine::SIDE_IMAGES>& breads) {
     platform::Image* panel = UiImage(parent, name, sprite, position);
     panel->SetType(platform::Image::Type::Sliced);
-    panel->rectTransform()->SetPivot({0.5f, 1.0f});
+    panel->rectTransform()->SetPivot({0.5f, 0.0f});
     for (int i = 0; i < Engine::SIDE_IMAGES; ++i) {
         auto* image = UiImage(&panel->gameObject(), fmt::format("Bread_{}", i), nullptr,
-                              {0.0f, -95.0f - SIDE_IMAGE_ROW * static_cast<float>(i)});
-        image->gameObject().rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+                              {0.0f, SIDE_IMAGE_FIRST + SIDE_IMAGE_ROW * static_cast<float>(i)});
+        image->gameObject().rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
         image->SetEnabled(false);
         breads[static_cast<size_t>(i)] = image;
     }
     return panel;
+}
+
+// The layer of the baskets: a point at the bottom centre of the canvas, scaled as a whole.
+platform::GameObject* SidesLayer(platform::GameObject* canvasRoot) {
+    auto* sides = platform::GameObject::CreateUI("Sides", canvasRoot);
+    auto* rect = sides->rectTransform();
+    rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rect->SetPivot({0.5f, 0.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, SIDES_BOTTOM});
+    sides->transform().SetLocalScale({SIDES_SCALE, SIDES_SCALE, 1.0f});
+    return sides;
+}
+
+// Places the world so that the rail rides on the picture's belt.
+void SetUpView() {
+    platform::Camera& camera = platform::Camera::Main();
+    camera.SetProjectionCentre(VANISHING_POINT);
+    camera.SetFocalLength(FOCAL_LENGTH);
+    camera.SetPosition({});
 }
 
 FastButton* SortButton(platform::GameObject* parent, const char* name, const char* sprite,
@@ -127,9 +161,11 @@ Engine* Build(platform::GameObject* canvasRoot) {
         canvasRoot->AddComponent<platform::Canvas>();
     }
 
+    SetUpView();
     auto* root = platform::GameObject::Create("Round");
-    auto* backdrop =
-        platform::GameObject::Create("Backdrop", root)->AddComponent<platform::SpriteRenderer>();
+    auto* backdropObject = platform::GameObject::Create("Backdrop", root);
+    backdropObject->transform().SetLocalPosition(BACKDROP_POSITION);
+    auto* backdrop = backdropObject->AddComponent<platform::SpriteRenderer>();
     backdrop->SetSprite(platform::SpriteLibrary::Get("bg_ingame"));
     backdrop->SetSortingOrder(BACKDROP_SORTING_ORDER);
     auto* railObject = platform::GameObject::Create("Rail", root);
@@ -146,7 +182,7 @@ Engine* Build(platform::GameObject* canvasRoot) {
     fail->m_Renderer->SetSortingOrder(90);
     fail->m_Renderer->SetEnabled(false);
 
-    auto* sides = platform::GameObject::CreateUI("Sides", canvasRoot);
+    auto* sides = SidesLayer(canvasRoot);
     auto* engineObject = platform::GameObject::Create("Engine", root);
     auto* engine = engineObject->AddComponent<Engine>();
     engine->m_BreadRail = rail;
