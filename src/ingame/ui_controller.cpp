@@ -11,6 +11,7 @@
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_stage_fail.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
@@ -203,8 +204,7 @@ void UIController::ShowTimeUp(CALLBACK_BOOLEAN callback) {
                 Show(singleton->m_TimeUp, false);
             if (MetaGame::PopupManager::GetPopupCount() > 0)
                 MetaGame::PopupManager::HidePopup();
-            // FIXME: opens PopupContinue once the result screens land; until then the offer
-            // waits for OnFailCallback.
+            MetaGame::PopupManager::ShowPopup<MetaGame::PopupStageFail>();
         },
         TIME_UP_SECONDS);
 }

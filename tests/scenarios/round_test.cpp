@@ -16,6 +16,7 @@
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
 #include "platform/services/analytics.h"
+#include "player/mv_user.h"
 
 namespace {
 
@@ -65,13 +66,37 @@ TEST_F(RoundScenario, SortsByTheSidesWithArrowKeysThenTimesUpAndEndsOnce) {
     ASSERT_TRUE(
         Run("wait 70\n"
             "expect play.offerOpen == true\n"
-            "call InGame.UIController.OnFailCallback false\n"
+            "expect popups contains PopupStageFail\n"
+            "tap PopupStageFail/Card/Close\n"
             "wait 1\n"
             "expect play.IsPlaying == false\n"
             "call InGame.UIController.OnFailCallback false\n"
             "wait 1\n"))
         << driver->error();
     EXPECT_EQ(InGame::RoundAutomation::RoundEnds() - endsBefore, 1);
+}
+
+TEST_F(RoundScenario, BuysOneContinuationWithCoinsAndThenEnds) {
+    const int endsBefore = InGame::RoundAutomation::RoundEnds();
+    ASSERT_TRUE(Run("wait 1\ncall InGame.Engine.PlayGame\nwait 4\n")) << driver->error();
+    MVUser::Cash(250);
+    ASSERT_TRUE(
+        Run("wait 70\n"
+            "expect popups contains PopupStageFail\n"
+            "tap PopupStageFail/Card/Coin\n"
+            "wait 0.5\n"
+            "expect popups contains PopupAlert\n"
+            "expect play.IsPlaying == false\n"
+            "tap PopupAlert/Card/Ok\n"
+            "wait 0.5\n"
+            "expect play.IsPlaying == true\n"
+            "expect play.timeLeft < 15\n"
+            "expect play.timeLeft > 14\n"))
+        << driver->error();
+    EXPECT_EQ(MVUser::Cash(), 150);
+    ASSERT_TRUE(Run("wait 20\nexpect play.offerOpen == false\nexpect play.IsPlaying == false\n"))
+        << driver->error();
+    EXPECT_EQ(InGame::RoundAutomation::RoundEnds() - endsBefore, 1) << "no second offer";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "metagame/layout/popup_alert_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
+#include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
@@ -21,6 +22,7 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupAlertLayout::Build(layer);
     PopupConfirmLayout::Build(layer);
     PopupTutorialLayout::Build(layer);
+    PopupStageFailLayout::Build(layer);
 
     // Last, so that it registers every popup above when it wakes.
     return layer->AddComponent<PopupManager>();

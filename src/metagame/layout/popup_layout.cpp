@@ -32,6 +32,8 @@ constexpr const char* SPRITE_RIBBON = "popup_ribbon";
 constexpr const char* SPRITE_CLOSE = "btn_close";
 constexpr const char* SPRITE_GO = "btn_green";
 constexpr const char* SPRITE_CANCEL = "btn_grey";
+constexpr const char* SPRITE_COINS = "btn_orange";
+constexpr const char* SPRITE_VIDEO = "btn_purple";
 
 constexpr Color BROWN = Color::FromRgb(0x47, 0x2E, 0x1B);
 constexpr Color CREAM = Color::FromRgb(0xFF, 0xF4, 0xDC);
@@ -39,6 +41,8 @@ constexpr Color DIM = Color::FromRgb(0x1E, 0x12, 0x09, 158);
 constexpr Color STRAWBERRY = Color::FromRgb(0xE8, 0x50, 0x5B);
 constexpr Color MINT = Color::FromRgb(0x4F, 0xB2, 0x77);
 constexpr Color GREY = Color::FromRgb(0xBD, 0xB3, 0xA8);
+constexpr Color ORANGE = Color::FromRgb(0xFF, 0x93, 0x21);
+constexpr Color BERRY = Color::FromRgb(0x5B, 0x6C, 0xD8);
 constexpr Color WHITE = Color::White();
 
 // The ribbon sprite is 88 high with its band from 8 to 64 from the top; text stays 56 in
@@ -119,6 +123,24 @@ void AddAnimator(GameObject* popup) {
                        }});
 }
 
+void SetFace(Image& face, PopupLayout::ButtonStyle style) {
+    using Style = PopupLayout::ButtonStyle;
+    switch (style) {
+        case Style::Go:
+            PopupLayout::SetSpriteOr(face, SPRITE_GO, MINT);
+            return;
+        case Style::Cancel:
+            PopupLayout::SetSpriteOr(face, SPRITE_CANCEL, GREY);
+            return;
+        case Style::Coins:
+            PopupLayout::SetSpriteOr(face, SPRITE_COINS, ORANGE);
+            return;
+        case Style::Video:
+            PopupLayout::SetSpriteOr(face, SPRITE_VIDEO, BERRY);
+            return;
+    }
+}
+
 }  // namespace
 
 void PopupLayout::SetSpriteOr(Image& image, const char* sprite, Color fallback) {
@@ -193,8 +215,7 @@ platform::Button* PopupLayout::AddButton(GameObject* card, std::string name, But
     GameObject* object = CreateBox(std::move(name), card, centre, size);
     auto* face = object->AddComponent<Image>();
     face->SetType(Image::Type::Sliced);
-    bool go = style == ButtonStyle::Go;
-    SetSpriteOr(*face, go ? SPRITE_GO : SPRITE_CANCEL, go ? MINT : GREY);
+    SetFace(*face, style);
     auto* button = object->AddComponent<platform::Button>();
     button->SetTargetGraphic(face);
 
@@ -203,10 +224,11 @@ platform::Button* PopupLayout::AddButton(GameObject* card, std::string name, But
     rect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
     rect->SetSizeDelta({-2.0f * CAPTION_INSET, CAPTION_HEIGHT});
     rect->SetAnchoredPosition({0, CAPTION_RAISE});
-    // White with a brown outline on the saturated pill; plain brown reads best on grey.
-    caption = AddLabel(label, CAPTION_FONT, go ? WHITE : BROWN, true);
+    // White with a brown outline on the saturated pills; plain brown reads best on grey.
+    const bool saturated = style != ButtonStyle::Cancel;
+    caption = AddLabel(label, CAPTION_FONT, saturated ? WHITE : BROWN, true);
     caption->SetWrap(false);
-    if (go) {
+    if (saturated) {
         caption->SetOutlineColor(BROWN);
         caption->SetOutlineWidth(OUTLINE);
     }

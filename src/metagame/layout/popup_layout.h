@@ -25,7 +25,8 @@ public:
     // The frame's cream starts this far in from the card's edges.
     static constexpr float FRAME_INSET = 22.0f;
 
-    enum class ButtonStyle { Go, Cancel };
+    // Go is green, Cancel grey, Coins orange (pay with coins), Video purple (watch a video).
+    enum class ButtonStyle { Go, Cancel, Coins, Video };
 
     // The popup's object under the layer: stretched over it, inactive, with a dimmer that
     // takes the pointer, a CanvasGroup and an Animator holding "PopupShow" and "PopupHide".

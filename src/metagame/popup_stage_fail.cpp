@@ -1,0 +1,104 @@
+#include "metagame/popup_stage_fail.h"
+
+#include "app/app_common.h"
+#include "ingame/hud_number_format.h"
+#include "ingame/play_data.h"
+#include "ingame/ui_controller.h"
+#include "metagame/popup_manager.h"
+#include "metagame/top_hud.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/services/analytics.h"
+#include "platform/text/text_case.h"
+#include "platform/ui/text.h"
+#include "player/ext/extension_method.h"
+#include "player/mv_user.h"
+#include "static_data/game_systems.h"
+
+namespace MetaGame {
+namespace {
+
+using VelkUtil::ExtensionMethod;
+
+std::string Upper(const char* key) {
+    const char* tag = App::AppCommon::LanguageTag(App::AppCommon::CurrentLanguage());
+    return platform::TextCase::ToUpper(ExtensionMethod::Locale(key), tag);
+}
+
+void SetText(platform::Text* label, const std::string& text) {
+    if (label != nullptr)
+        label->SetText(text);
+}
+
+// FIXME: asks the ads service once it lands; until then no rewarded video is ever loaded.
+bool IsVideoLoaded() {
+    return false;
+}
+
+}  // namespace
+
+int PopupStageFail::ContinueCost() {
+    return ExtensionMethod::IntValue(
+        Server::Static::GameSystems::Get(Server::Static::GameSystems::ID::CONTINUE_COST));
+}
+
+void PopupStageFail::OnEnable() {
+    TopHud::Refresh(true);
+    SetText(m_Title, Upper(KEY_TITLE));
+    SetText(m_Contents, ExtensionMethod::Locale(KEY_CONTENTS));
+    SetText(m_Cost, InGame::HudNumberFormat::Grouped(ContinueCost()));
+    // Nobody else names the video button.
+    SetText(m_Label_BtnOK, ExtensionMethod::Locale(KEY_VIDEO));
+    const bool video = IsVideoLoaded();
+    if (m_Ad != nullptr)
+        m_Ad->SetActive(video);
+    if (m_Coin != nullptr)
+        m_Coin->SetActive(!video);
+}
+
+// FIXME: plays the rewarded video and grants the continuation when it rewards, once the ads
+// service lands; the button is hidden while no video is loaded, which is always for now.
+void PopupStageFail::OnOk() {
+    if (!IsVideoLoaded())
+        return;
+    GrantContinue();
+}
+
+void PopupStageFail::OnOkWithCoin() {
+    const int cost = ContinueCost();
+    if (MVUser::Cash() < cost) {
+        // FIXME: opens PopupCashShop over this popup once the coin shop lands.
+        platform::Log::Info("continue: not enough coins, and no coin shop to offer yet");
+        return;
+    }
+    MVUser::Cash(MVUser::Cash() - cost);
+    GrantContinue();
+}
+
+void PopupStageFail::OnClose() {
+    Popup::OnClose();
+    InGame::UIController::OnFailCallback(false);
+}
+
+// The round resumes only when the player has read that the continuation was granted.
+void PopupStageFail::GrantContinue() {
+    PopupAlert::OnOk();
+    Popup::OnClose();
+    if (auto* alert = PopupManager::ShowPopup<PopupAlert>()) {
+        SetText(alert->m_Title, Upper(KEY_GRANTED_TITLE));
+        SetText(alert->m_Contents, ExtensionMethod::Locale(KEY_GRANTED_CONTENTS));
+        SetText(alert->m_Label_BtnOK, ExtensionMethod::Locale(KEY_GRANTED_OK));
+        alert->event_ok = Resume;
+        alert->event_close = Resume;
+    } else {
+        Resume();
+    }
+    platform::Analytics::LogEvent("continue", {{"stage", InGame::PlayData::currentLevel}});
+}
+
+void PopupStageFail::Resume() {
+    InGame::UIController::OnFailCallback(true);
+    TopHud::Refresh(true);
+}
+
+}  // namespace MetaGame

@@ -1,0 +1,138 @@
+#include "metagame/popup_stage_fail.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "app/app_common.h"
+#include "ingame/play_data.h"
+#include "ingame/ui_controller.h"
+#include "metagame/layout/popup_layer_layout.h"
+#include "metagame/popup_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/text.h"
+#include "player/mv_user.h"
+#include "popup_test_support.h"
+#include "static_data/game_systems.h"
+#include "static_data/locale.h"
+#include "static_data/server_static.h"
+
+namespace MetaGame {
+namespace {
+
+using App::ELanguage;
+using metagame_test::StepSeconds;
+
+// The offer as the round opens it: the round waits for one answer through the HUD.
+struct StageFailTest : ::testing::Test {
+    StageFailTest() {
+        MVUser::Reset();
+        platform::Analytics::Reset();
+        LoadTables("100");
+        shell->SetLanguage(ELanguage::En);
+        InGame::UIController::ResetStatics();
+        InGame::PlayData::currentLevel = 3;
+    }
+    ~StageFailTest() override {
+        InGame::UIController::ResetStatics();
+        Statics::ServerStatic::Reset();
+        MVUser::Reset();
+    }
+
+    // The shipped texts, and a continue price of `value`.
+    static void LoadTables(const char* value) {
+        Statics::ServerStatic::Reset();
+        auto table = platform::Resources::LoadText("text/statics/locale1");
+        EXPECT_TRUE(table.has_value());
+        Statics::ServerStatic::Parse<Statics::Locale>(table.value_or("[]"));
+        Statics::ServerStatic::Parse<Server::Static::GameSystems>(
+            std::string(R"([{"id": 23, "key": "CONTINUE_COST", "value": ")") + value + "\"}]");
+    }
+    PopupStageFail* Offer() {
+        InGame::UIController::ShowTimeUp([this](bool extended) { answers.push_back(extended); });
+        return PopupManager::ShowPopup<PopupStageFail>();
+    }
+    static std::string Text(const platform::Text* label) { return label ? label->text() : "-"; }
+
+    metagame_test::SoundScene scene;
+    PopupManager* manager = PopupLayerLayout::Build(nullptr);
+    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<App::AppCommon>();
+    std::vector<bool> answers;
+};
+
+TEST_F(StageFailTest, OffersOneWayToContinueAtThePriceOfTheTable) {
+    const struct {
+        const char* cost;
+        const char* shown;
+    } cases[] = {{"100", "100"}, {"1500", "1,500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        LoadTables(c.cost);
+        PopupStageFail* offer = Offer();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(Text(offer->m_Title), "TIME'S UP!");
+        EXPECT_EQ(Text(offer->m_Contents),
+                  Statics::Locale::Get(PopupStageFail::KEY_CONTENTS, ELanguage::En));
+        EXPECT_EQ(Text(offer->m_Cost), c.shown);
+        EXPECT_TRUE(offer->m_Coin->activeSelf()) << "no video is loaded, so coins it is";
+        EXPECT_FALSE(offer->m_Ad->activeSelf());
+        offer->OnClose();
+        StepSeconds(0.5);
+    }
+}
+
+// The round resumes only once the player has dismissed the notice, by either of its buttons.
+TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
+    for (bool byOk : {true, false}) {
+        SCOPED_TRACE(byOk ? "OK" : "close");
+        answers.clear();
+        platform::Analytics::Reset();
+        MVUser::Cash(250);
+        PopupStageFail* offer = Offer();
+        offer->OnOkWithCoin();
+        EXPECT_EQ(MVUser::Cash(), 150);
+        EXPECT_TRUE(answers.empty());
+        auto* notice = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupAlert"});
+        EXPECT_EQ(Text(notice->m_Title), "EXTRA TIME!");
+        EXPECT_EQ(Text(notice->m_Label_BtnOK),
+                  Statics::Locale::Get(PopupStageFail::KEY_GRANTED_OK, ELanguage::En));
+        byOk ? notice->OnOk() : notice->OnClose();
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_EQ(PopupManager::GetPopupCount(), 0);
+        ASSERT_EQ(platform::Analytics::Events().size(), 1u);
+        EXPECT_EQ(platform::Analytics::Events()[0].name, "continue");
+        EXPECT_EQ(platform::Analytics::Events()[0].params["stage"], 3);
+        StepSeconds(0.5);
+    }
+}
+
+TEST_F(StageFailTest, TooFewCoinsLeaveTheOfferOpen) {
+    MVUser::Cash(99);
+    PopupStageFail* offer = Offer();
+    offer->OnOkWithCoin();
+    EXPECT_EQ(MVUser::Cash(), 99);
+    EXPECT_EQ(PopupManager::GetCurrentPopup(), offer);
+    EXPECT_TRUE(answers.empty());
+}
+
+// The close button and the back key take the same road; the round hears one "no".
+TEST_F(StageFailTest, DecliningEndsTheRoundWithOneAnswer) {
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close button");
+        answers.clear();
+        PopupStageFail* offer = Offer();
+        byBackKey ? shell->CloseCurrentPopup() : offer->OnClose();
+        offer->OnClose();
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(PopupManager::GetPopupCount(), 0);
+        StepSeconds(0.5);
+    }
+}
+
+}  // namespace
+}  // namespace MetaGame
