@@ -99,8 +99,9 @@ bool Morvale::IsIngamePlaying() {
     return InGame::UIController::IsIngamePlaying();
 }
 
-// FIXME: shows PopupPause once the options and pause popups land.
-void Morvale::ShowIngamePause() {}
+void Morvale::ShowIngamePause() {
+    InGame::UIController::ShowPause();
+}
 
 // The second request is ignored by the ads service because a banner is already held.
 void Morvale::ShowAdBanner() {

@@ -1,8 +1,11 @@
 #include "ingame/ui_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
+#include "app/app_common.h"
 #include "app/mv_sound_manager.h"
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
@@ -10,18 +13,24 @@
 #include "ingame/hud_number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
+#include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_stage_fail.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
+#include "platform/text/text_case.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/ext/extension_method.h"
 
 namespace InGame {
 namespace {
 
 constexpr platform::Color BUTTON_OFF{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr const char* PAUSE_TITLE = "UI_PAUSE_TITLE";
+constexpr const char* PAUSE_SCORE = "UI_SCORE";
+constexpr const char* PAUSE_RESUME = "UI_RESUME";
 
 void PlaceButton(FastButton* button, platform::Vector2 position) {
     if (button == nullptr)
@@ -107,8 +116,31 @@ void UIController::OnRight() {
 
 void UIController::OnMenu() {
     App::SoundManager::PlayFX_BTN();
+    ShowPause();
+}
+
+// FIXME: shows PopupPause (sound switches, home, retry, options) once the pause popup lands;
+// until then an alert with the score and a resume button holds the round.
+void UIController::ShowPause() {
+    using VelkUtil::ExtensionMethod;
     PlayData::IsPause = true;
-    // FIXME: shows PopupPause once the pause popup lands; until then the round stays paused.
+    auto* alert = MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
+    if (alert == nullptr) {
+        // Nothing would ever end the pause.
+        PlayData::IsPause = false;
+        return;
+    }
+    const char* tag = App::AppCommon::LanguageTag(App::AppCommon::CurrentLanguage());
+    if (alert->m_Title != nullptr)
+        alert->m_Title->SetText(
+            platform::TextCase::ToUpper(ExtensionMethod::Locale(PAUSE_TITLE), tag));
+    if (alert->m_Contents != nullptr)
+        alert->m_Contents->SetText(fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
+                                               HudNumberFormat::Grouped(PlayData::score)));
+    if (alert->m_Label_BtnOK != nullptr)
+        alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale(PAUSE_RESUME));
+    alert->event_ok = [] { PlayData::IsPause = false; };
+    alert->event_close = [] { PlayData::IsPause = false; };
 }
 
 // The arrow keys take the same road as a finger: down on the key, up when it is let go.

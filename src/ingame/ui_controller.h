@@ -89,6 +89,9 @@ public:
     static void SetFeverUI(bool isShow);
     // Whether the round's screen is shown.
     static bool IsIngamePlaying();
+    // Holds the round under the pause popup, which ends the pause when it closes; the back
+    // key's way in, and the menu button's.
+    static void ShowPause();
 
     void OnLeft();
     void OnRight();

@@ -5,6 +5,9 @@
 #include "ingame/fast_button.h"
 #include "ingame/round_fixture.h"
 #include "ingame/ui_controller.h"
+#include "metagame/layout/popup_layer_layout.h"
+#include "metagame/popup_alert.h"
+#include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/rect_transform.h"
@@ -242,6 +245,7 @@ TEST_F(HudRoundTest, TimeUpBannerShowsForASecondAndTheOfferIsAnsweredOnce) {
 }
 
 TEST_F(HudRoundTest, ComingBackAfterMoreThanTenSecondsPauses) {
+    MetaGame::PopupLayerLayout::Build(nullptr);
     const struct {
         double away;
         bool pauses;
@@ -254,8 +258,36 @@ TEST_F(HudRoundTest, ComingBackAfterMoreThanTenSecondsPauses) {
         ASSERT_TRUE(PlayData::IsPlaying);
         platform::Scene::Current().BroadcastFocus(true);
         EXPECT_EQ(PlayData::IsPause, c.pauses);
-        PlayData::IsPause = false;
+        EXPECT_EQ(MetaGame::PopupManager::GetPopupCount(), c.pauses ? 1 : 0);
     }
+    // With the pause popup open, a second long absence opens nothing more.
+    platform::Scene::Current().BroadcastFocus(false);
+    StepSeconds(11.0);
+    platform::Scene::Current().BroadcastFocus(true);
+    EXPECT_EQ(MetaGame::PopupManager::GetPopupCount(), 1);
+}
+
+TEST_F(HudRoundTest, PauseHoldsTheClockUntilItsPopupCloses) {
+    MetaGame::PopupLayerLayout::Build(nullptr);
+    StartRound();
+    Hud().OnMenu();
+    auto* popup = dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    const float time = engine->timeCounter();
+    StepSeconds(2.0);
+    EXPECT_EQ(engine->timeCounter(), time);
+    TapCorrect();
+    EXPECT_EQ(PlayData::combo, 0) << "no sorting under the pause";
+    popup->OnClose();
+    EXPECT_FALSE(PlayData::IsPause);
+    StepSeconds(1.0);
+    EXPECT_LT(engine->timeCounter(), time);
+}
+
+TEST_F(HudRoundTest, WithoutAPopupToEndItThereIsNoPause) {
+    StartRound();
+    Hud().OnMenu();
+    EXPECT_FALSE(PlayData::IsPause);
 }
 
 TEST_F(HudRoundTest, IngamePlayingFollowsTheRoundScreen) {

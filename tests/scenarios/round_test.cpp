@@ -99,4 +99,17 @@ TEST_F(RoundScenario, BuysOneContinuationWithCoinsAndThenEnds) {
     EXPECT_EQ(InGame::RoundAutomation::RoundEnds() - endsBefore, 1) << "no second offer";
 }
 
+// The menu button and the back key both hold the round; the popup's buttons and the back key
+// end the pause.
+TEST_F(RoundScenario, PausesFromTheMenuButtonAndTheBackKey) {
+    ASSERT_TRUE(
+        Run("wait 1\ncall InGame.Engine.PlayGame\nwait 4\n"
+            "tap Top/Menu\nwait 0.5\n"
+            "expect play.IsPause == true\nexpect popups contains PopupAlert\n"
+            "tap PopupAlert/Card/Ok\nwait 0.5\nexpect play.IsPause == false\n"
+            "key escape\nwait 0.5\nexpect play.IsPause == true\n"
+            "key escape\nwait 0.5\nexpect play.IsPause == false\n"))
+        << driver->error();
+}
+
 }  // namespace
