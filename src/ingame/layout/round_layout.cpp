@@ -37,6 +37,10 @@ constexpr platform::Vector3 RAIL_POSITION{0.0f, -270.0f, 0.0f};
 constexpr platform::Vector3 BACKDROP_POSITION{0.0f, -200.0f, 0.0f};
 // The bakery behind the rail, under every other world sprite and every canvas.
 constexpr int BACKDROP_SORTING_ORDER = -1000;
+constexpr float BACKDROP_HALF_WIDTH = 240.0f;
+constexpr float BACKDROP_STRIP_WIDTH = 80.0f;
+// Enough for a window three times as wide as it is high.
+constexpr int BACKDROP_STRIPS = 12;
 // The baskets stand on the counter at the screen's sides and grow upward as types join; at
 // 0.79 of their size four rows reach up to the gauge and they stay clear of the buttons.
 constexpr float SIDES_SCALE = 0.79f;
@@ -131,6 +135,27 @@ platform::GameObject* SidesLayer(platform::GameObject* canvasRoot) {
     return sides;
 }
 
+// The bakery picture, continued sideways by its side strip so that a window wider than the
+// portrait canvas shows more of the bakery in its margins.
+void BuildBackdrop(platform::GameObject* root) {
+    auto* backdrop = platform::GameObject::Create("Backdrop", root);
+    backdrop->transform().SetLocalPosition(BACKDROP_POSITION);
+    auto* picture = backdrop->AddComponent<platform::SpriteRenderer>();
+    picture->SetSprite(platform::SpriteLibrary::Get("bg_ingame"));
+    picture->SetSortingOrder(BACKDROP_SORTING_ORDER);
+    const platform::SpritePtr strip = platform::SpriteLibrary::Get("bg_ingame_side");
+    for (int k = 0; k < BACKDROP_STRIPS; ++k) {
+        const float x = BACKDROP_HALF_WIDTH + BACKDROP_STRIP_WIDTH * (static_cast<float>(k) + 0.5f);
+        for (float side : {-1.0f, 1.0f}) {
+            auto* object = platform::GameObject::Create(fmt::format("Side_{}", k), backdrop);
+            object->transform().SetLocalPosition({side * x, 0.0f, 0.0f});
+            auto* renderer = object->AddComponent<platform::SpriteRenderer>();
+            renderer->SetSprite(strip);
+            renderer->SetSortingOrder(BACKDROP_SORTING_ORDER);
+        }
+    }
+}
+
 // Places the world so that the rail rides on the picture's belt.
 void SetUpView() {
     platform::Camera& camera = platform::Camera::Main();
@@ -163,11 +188,7 @@ Engine* Build(platform::GameObject* canvasRoot) {
 
     SetUpView();
     auto* root = platform::GameObject::Create("Round");
-    auto* backdropObject = platform::GameObject::Create("Backdrop", root);
-    backdropObject->transform().SetLocalPosition(BACKDROP_POSITION);
-    auto* backdrop = backdropObject->AddComponent<platform::SpriteRenderer>();
-    backdrop->SetSprite(platform::SpriteLibrary::Get("bg_ingame"));
-    backdrop->SetSortingOrder(BACKDROP_SORTING_ORDER);
+    BuildBackdrop(root);
     auto* railObject = platform::GameObject::Create("Rail", root);
     railObject->transform().SetLocalPosition(RAIL_POSITION);
     auto* rail = railObject->AddComponent<Rail>();
