@@ -143,7 +143,9 @@ void UIController::ShowPause() {
     alert->event_close = [] { PlayData::IsPause = false; };
 }
 
-// The arrow keys take the same road as a finger: down on the key, up when it is let go.
+// The arrow keys take the same road as a finger: down on the key, up when it is let go. A
+// popup in front takes the keys as it takes the pointer; a key held from before is still
+// let go.
 void UIController::Update(float /*deltaTime*/) {
     PollKey(platform::Key::Left, m_LeftBtn, _leftKeyHeld);
     PollKey(platform::Key::Right, m_RightBtn, _rightKeyHeld);
@@ -157,7 +159,7 @@ void UIController::PollKey(platform::Key key, FastButton* button, bool& held) {
         button->OnPointerUp({});
         button->OnPointerClick({});
     }
-    if (platform::Input::GetKeyDown(key) && !held) {
+    if (platform::Input::GetKeyDown(key) && !held && MetaGame::PopupManager::GetPopupCount() == 0) {
         held = true;
         button->OnPointerDown({});
     }

@@ -195,13 +195,23 @@ TEST_F(HudRoundTest, ArrowKeysPressTheSortingButtonsOnce) {
         EXPECT_EQ(presses, c.left + c.right) << "the press hook of a touch runs too";
         ASSERT_TRUE(StepUntil([] { return !PlayData::IsPause; }, 200));
     }
+    auto tapLeftKey = [] {
+        platform::Input::PressKey(platform::Key::Left);
+        Step();
+        platform::Input::BeginFrame();
+        platform::Input::ReleaseKey(platform::Key::Left);
+        Step(3);
+    };
+    // A popup in front takes the keys as it takes the pointer.
+    MetaGame::PopupLayerLayout::Build(nullptr);
+    MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
+    tapLeftKey();
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(presses, 3);
+    MetaGame::PopupManager::HidePopup();
     // Switched-off buttons take no key either.
     UIController::TouchBtn(false);
-    platform::Input::PressKey(platform::Key::Left);
-    Step();
-    platform::Input::BeginFrame();
-    platform::Input::ReleaseKey(platform::Key::Left);
-    Step(3);
+    tapLeftKey();
     EXPECT_EQ(left, 2);
 }
 
