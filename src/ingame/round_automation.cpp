@@ -11,7 +11,6 @@
 #include "ingame/play_data.h"
 #include "ingame/rail.h"
 #include "ingame/ui_controller.h"
-#include "metagame/layout/top_hud_layout.h"
 #include "metagame/top_hud.h"
 #include "metagame/ui_controller.h"
 #include "platform/automation/automation_registry.h"
@@ -84,9 +83,6 @@ void RoundAutomation::ShowRoundScreen() {
         if (lobby != nullptr)
             lobby->m_IngameCanvas = canvasRoot;
     }
-    // FIXME: GameScene builds the coin counter once the lead wires TopHudLayout::Build.
-    if (MetaGame::TopHud::singleton == nullptr)
-        MetaGame::TopHudLayout::Build(nullptr);
     if (lobby != nullptr) {
         if (lobby->m_Title != nullptr)
             lobby->m_Title->SetActive(false);
