@@ -10,7 +10,6 @@
 #include "platform/core/time.h"
 #include "platform/host/application.h"
 #include "platform/services/crash_reporter.h"
-#include "platform/text/text_case.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "static_data/systems.h"
@@ -201,10 +200,8 @@ void AppCommon::ShowQuitPopup() {
     if (popup == nullptr)
         return;
     using VelkUtil::ExtensionMethod;
-    const char* tag = LanguageTag(_language);
     if (popup->m_Title)
-        popup->m_Title->SetText(
-            platform::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE"), tag));
+        popup->m_Title->SetText(ExtensionMethod::LocaleUpper("MAIN_TITLE"));
     if (popup->m_Contents)
         popup->m_Contents->SetText(ExtensionMethod::Locale("QUIT_CONTENTS"));
     if (popup->m_Label_BtnRight)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_common.h"
 #include "app/mv_sound_manager.h"
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
@@ -19,7 +18,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
-#include "platform/text/text_case.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -130,10 +128,8 @@ void UIController::ShowPause() {
         PlayData::IsPause = false;
         return;
     }
-    const char* tag = App::AppCommon::LanguageTag(App::AppCommon::CurrentLanguage());
     if (alert->m_Title != nullptr)
-        alert->m_Title->SetText(
-            platform::TextCase::ToUpper(ExtensionMethod::Locale(PAUSE_TITLE), tag));
+        alert->m_Title->SetText(ExtensionMethod::LocaleUpper(PAUSE_TITLE));
     if (alert->m_Contents != nullptr)
         alert->m_Contents->SetText(fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
                                                HudNumberFormat::Grouped(PlayData::score)));

@@ -1,6 +1,5 @@
 #include "metagame/popup_stage_fail.h"
 
-#include "app/app_common.h"
 #include "ingame/hud_number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
@@ -9,7 +8,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
-#include "platform/text/text_case.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
@@ -19,11 +17,6 @@ namespace MetaGame {
 namespace {
 
 using VelkUtil::ExtensionMethod;
-
-std::string Upper(const char* key) {
-    const char* tag = App::AppCommon::LanguageTag(App::AppCommon::CurrentLanguage());
-    return platform::TextCase::ToUpper(ExtensionMethod::Locale(key), tag);
-}
 
 void SetText(platform::Text* label, const std::string& text) {
     if (label != nullptr)
@@ -44,7 +37,7 @@ int PopupStageFail::ContinueCost() {
 
 void PopupStageFail::OnEnable() {
     TopHud::Refresh(true);
-    SetText(m_Title, Upper(KEY_TITLE));
+    SetText(m_Title, ExtensionMethod::LocaleUpper(KEY_TITLE));
     SetText(m_Contents, ExtensionMethod::Locale(KEY_CONTENTS));
     SetText(m_Cost, InGame::HudNumberFormat::Grouped(ContinueCost()));
     // Nobody else names the video button.
@@ -85,7 +78,7 @@ void PopupStageFail::GrantContinue() {
     PopupAlert::OnOk();
     Popup::OnClose();
     if (auto* alert = PopupManager::ShowPopup<PopupAlert>()) {
-        SetText(alert->m_Title, Upper(KEY_GRANTED_TITLE));
+        SetText(alert->m_Title, ExtensionMethod::LocaleUpper(KEY_GRANTED_TITLE));
         SetText(alert->m_Contents, ExtensionMethod::Locale(KEY_GRANTED_CONTENTS));
         SetText(alert->m_Label_BtnOK, ExtensionMethod::Locale(KEY_GRANTED_OK));
         alert->event_ok = Resume;

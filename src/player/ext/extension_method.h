@@ -33,6 +33,8 @@ public:
     // The text of key `o` in the current language. Defined with the language in app/, on top
     // of Statics::Locale::Get(key, language).
     static std::string Locale(std::string_view o);
+    // The same in upper case by the current language's rules, as titles show it.
+    static std::string LocaleUpper(std::string_view o);
 
     // UTF-16 little-endian code units (no byte-order mark) under standard Base64, so "abc" is
     // "YQBiAGMA". Invalid UTF-8 in `txt` is encoded as U+FFFD.
