@@ -98,6 +98,7 @@ void UIController::ResetStatics() {
     _timeProgress = 0.0f;
     _pauseTime = 0.0;
     _failPopupCallback = nullptr;
+    _pausePopup = nullptr;
 }
 
 void UIController::PlayBtnSfx() {
@@ -135,14 +136,31 @@ void UIController::ShowPause() {
                                                HudNumberFormat::Grouped(PlayData::score)));
     if (alert->m_Label_BtnOK != nullptr)
         alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale(PAUSE_RESUME));
-    alert->event_ok = [] { PlayData::IsPause = false; };
-    alert->event_close = [] { PlayData::IsPause = false; };
+    alert->event_ok = EndPause;
+    alert->event_close = EndPause;
+    _pausePopup = alert;
+}
+
+// Another popup taking the front (the time-up offer closes the pause) ends the hold.
+void UIController::HoldPause() {
+    if (_pausePopup == nullptr)
+        return;
+    if (MetaGame::PopupManager::GetCurrentPopup() == _pausePopup)
+        PlayData::IsPause = true;
+    else
+        _pausePopup = nullptr;
+}
+
+void UIController::EndPause() {
+    _pausePopup = nullptr;
+    PlayData::IsPause = false;
 }
 
 // The arrow keys take the same road as a finger: down on the key, up when it is let go. A
 // popup in front takes the keys as it takes the pointer; a key held from before is still
 // let go.
 void UIController::Update(float /*deltaTime*/) {
+    HoldPause();
     PollKey(platform::Key::Left, m_LeftBtn, _leftKeyHeld);
     PollKey(platform::Key::Right, m_RightBtn, _rightKeyHeld);
 }
@@ -329,6 +347,7 @@ void UIController::TouchBtn(bool enabled) {
 void UIController::Clean() {
     RefreshText();
     _warnShown = false;
+    _pausePopup = nullptr;
     if (singleton == nullptr)
         return;
     Enable(singleton->m_TimeBind_BG, false);

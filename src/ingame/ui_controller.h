@@ -16,6 +16,10 @@ class Text;
 }  // namespace platform
 
 class FeverEdge;
+
+namespace MetaGame {
+class Popup;
+}  // namespace MetaGame
 class SpriteImport;
 
 namespace InGame {
@@ -114,6 +118,10 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    // A slide, shield or bomb that ends under the pause popup clears the round's pause flag;
+    // the flag is set again every frame while that popup is in front.
+    static void HoldPause();
+    static void EndPause();
     platform::Routine Co_Count();
     platform::Routine Co_TimeFx(float time);
     platform::Routine Co_ScaleDownCombo();
@@ -124,6 +132,7 @@ private:
     static inline float _timeProgress = 0.0f;
     static inline double _pauseTime = 0.0;
     static inline CALLBACK_BOOLEAN _failPopupCallback;
+    static inline MetaGame::Popup* _pausePopup = nullptr;
 
     bool _leftKeyHeld = false;
     bool _rightKeyHeld = false;

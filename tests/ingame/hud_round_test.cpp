@@ -277,17 +277,21 @@ TEST_F(HudRoundTest, ComingBackAfterMoreThanTenSecondsPauses) {
     EXPECT_EQ(MetaGame::PopupManager::GetPopupCount(), 1);
 }
 
+// Paused right after a sort: the slide ends under the popup, and the clock still stands.
 TEST_F(HudRoundTest, PauseHoldsTheClockUntilItsPopupCloses) {
     MetaGame::PopupLayerLayout::Build(nullptr);
     StartRound();
+    TapCorrect();
+    ASSERT_TRUE(Sliding());
     Hud().OnMenu();
     auto* popup = dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
     ASSERT_NE(popup, nullptr);
     const float time = engine->timeCounter();
     StepSeconds(2.0);
     EXPECT_EQ(engine->timeCounter(), time);
+    const int score = PlayData::score;
     TapCorrect();
-    EXPECT_EQ(PlayData::combo, 0) << "no sorting under the pause";
+    EXPECT_EQ(PlayData::score, score) << "no sorting under the pause";
     popup->OnClose();
     EXPECT_FALSE(PlayData::IsPause);
     StepSeconds(1.0);
