@@ -122,6 +122,10 @@ void UIController::OnMenu() {
 // until then an alert with the score and a resume button holds the round.
 void UIController::ShowPause() {
     using VelkUtil::ExtensionMethod;
+    // A clock that has just run out ends the round on the next frame; a pause popup opened
+    // now would outlive it.
+    if (Engine::singleton != nullptr && Engine::singleton->timeCounter() <= 0.0f)
+        return;
     PlayData::IsPause = true;
     auto* alert = MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
     if (alert == nullptr) {

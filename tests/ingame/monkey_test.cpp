@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "metagame/layout/popup_layer_layout.h"
+#include "metagame/popup_alert.h"
+#include "metagame/popup_manager.h"
+#include "metagame/popup_stage_fail.h"
 #include "round_fixture.h"
 
 namespace round_test {
@@ -16,6 +20,7 @@ using InGame::Engine;
 using InGame::PlayData;
 using InGame::UIController;
 using EBread = Engine::EBread;
+using MetaGame::PopupManager;
 
 constexpr int DEFAULT_ROUNDS = 20;
 constexpr unsigned DEFAULT_SEED = 20240611u;
@@ -36,6 +41,27 @@ int EnvInt(const char* name, int fallback) {
 
 class MonkeyTest : public RoundTest {
 protected:
+    MonkeyTest() { MetaGame::PopupLayerLayout::Build(nullptr); }
+
+    // Answers the continue offer as a player would, through its buttons; false while it is
+    // not in front yet.
+    static bool AnswerOffer(bool extend, bool byNoticeOk) {
+        auto* offer = dynamic_cast<MetaGame::PopupStageFail*>(PopupManager::GetCurrentPopup());
+        if (offer == nullptr)
+            return false;
+        if (!extend) {
+            offer->OnClose();
+            return true;
+        }
+        MVUser::Cash(MetaGame::PopupStageFail::ContinueCost());
+        offer->OnOkWithCoin();
+        auto* notice = dynamic_cast<MetaGame::PopupAlert*>(PopupManager::GetCurrentPopup());
+        EXPECT_NE(notice, nullptr);
+        if (notice != nullptr)
+            byNoticeOk ? notice->OnOk() : notice->OnClose();
+        return true;
+    }
+
     // What has to hold on every frame, in play or not. Returns false after the first
     // failure so the caller stops this round instead of flooding the log.
     bool CheckInvariants() const {
@@ -91,11 +117,16 @@ TEST_F(MonkeyTest, RandomTapsKeepTheRoundConsistent) {
         std::bernoulli_distribution coin(0.5);
         std::uniform_int_distribution<int> tapGap(0, 12);
         std::uniform_int_distribution<int> answerDelay(0, 90);
+        std::bernoulli_distribution pauseNow(0.004);
+        std::uniform_int_distribution<int> pauseLength(1, 120);
 
         int& endCount = ends[static_cast<size_t>(round)];
         Engine::PlayGame([&endCount] { ++endCount; });
         int nextTap = tapGap(taps);
         int answerAt = -1;
+        int resumeAt = -1;
+        MetaGame::Popup* pause = nullptr;
+        float pausedClock = 0.0f;
         int frame = 0;
         for (; frame < MAX_FRAMES_PER_ROUND && endCount == 0; ++frame) {
             if (frame >= nextTap) {
@@ -106,12 +137,29 @@ TEST_F(MonkeyTest, RandomTapsKeepTheRoundConsistent) {
                 Tap(front ? FrontIsRight() : coin(taps));
                 nextTap = frame + 1 + tapGap(taps);
             }
+            // Pauses come at any moment of the running clock, sorts and item sequences
+            // included. (One paused during the intro loses the frame in which the clock starts.)
+            if (pause == nullptr && PlayData::IsPlaying && !engine->introRunning() &&
+                PopupManager::GetPopupCount() == 0 && pauseNow(taps)) {
+                UIController::singleton->OnMenu();
+                pause = PopupManager::GetCurrentPopup();
+                // Only a clock that has just run out refuses the pause.
+                EXPECT_TRUE(pause != nullptr || engine->timeCounter() <= 0.0f);
+                resumeAt = frame + pauseLength(taps);
+                pausedClock = engine->timeCounter();
+            }
+            if (pause != nullptr && frame >= resumeAt) {
+                EXPECT_EQ(engine->timeCounter(), pausedClock) << "the clock ran under the pause";
+                auto* alert = dynamic_cast<MetaGame::PopupAlert*>(pause);
+                coin(taps) ? alert->OnOk() : alert->OnClose();
+                EXPECT_FALSE(PlayData::IsPause);
+                pause = nullptr;
+            }
             if (UIController::IsOfferOpen()) {
                 if (answerAt < 0)
                     answerAt = frame + answerDelay(taps);
-                if (frame >= answerAt) {
-                    const bool extend = coin(taps);
-                    UIController::OnFailCallback(extend);
+                const bool extend = coin(taps);
+                if (frame >= answerAt && AnswerOffer(extend, coin(taps))) {
                     // Only the first answer counts; a second must neither extend nor end.
                     UIController::OnFailCallback(!extend);
                     ++offersAnswered;
@@ -135,6 +183,7 @@ TEST_F(MonkeyTest, RandomTapsKeepTheRoundConsistent) {
         }
         EXPECT_EQ(endCount, 1);
         EXPECT_FALSE(UIController::IsOfferOpen());
+        EXPECT_EQ(PopupManager::GetPopupCount(), 0);
     }
     RecordProperty("offers", offersAnswered);
     RecordProperty("continued", continued);
