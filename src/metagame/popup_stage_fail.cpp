@@ -6,7 +6,6 @@
 #include "metagame/popup_manager.h"
 #include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -60,12 +59,24 @@ void PopupStageFail::OnOk() {
 void PopupStageFail::OnOkWithCoin() {
     const int cost = ContinueCost();
     if (MVUser::Cash() < cost) {
-        // FIXME: opens PopupCashShop over this popup once the coin shop lands.
-        platform::Log::Info("continue: not enough coins, and no coin shop to offer yet");
+        ShowNotEnoughCoins();
         return;
     }
     MVUser::Cash(MVUser::Cash() - cost);
     GrantContinue();
+}
+
+// FIXME: opens PopupCashShop over this popup once the coin shop lands; until then the player
+// is told why nothing was bought, and closing the note returns to the offer.
+void PopupStageFail::ShowNotEnoughCoins() {
+    auto* alert = PopupManager::ShowPopup<PopupAlert>();
+    if (alert == nullptr)
+        return;
+    SetText(alert->m_Title, ExtensionMethod::LocaleUpper(KEY_SHORT_TITLE));
+    SetText(alert->m_Contents, ExtensionMethod::Locale(KEY_SHORT_CONTENTS));
+    SetText(alert->m_Label_BtnOK, ExtensionMethod::Locale(KEY_SHORT_OK));
+    alert->event_ok = nullptr;
+    alert->event_close = nullptr;
 }
 
 void PopupStageFail::OnClose() {

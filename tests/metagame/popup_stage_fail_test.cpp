@@ -111,11 +111,16 @@ TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
     }
 }
 
+// Told why nothing happened, the player is back at the offer once the note is closed.
 TEST_F(StageFailTest, TooFewCoinsLeaveTheOfferOpen) {
     MVUser::Cash(99);
     PopupStageFail* offer = Offer();
     offer->OnOkWithCoin();
     EXPECT_EQ(MVUser::Cash(), 99);
+    auto* note = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(Text(note->m_Contents), "Not enough coins!");
+    note->OnOk();
     EXPECT_EQ(PopupManager::GetCurrentPopup(), offer);
     EXPECT_TRUE(answers.empty());
 }
