@@ -147,7 +147,8 @@ void BuildBackdrop(platform::GameObject* root) {
     for (int k = 0; k < BACKDROP_STRIPS; ++k) {
         const float x = BACKDROP_HALF_WIDTH + BACKDROP_STRIP_WIDTH * (static_cast<float>(k) + 0.5f);
         for (float side : {-1.0f, 1.0f}) {
-            auto* object = platform::GameObject::Create(fmt::format("Side_{}", k), backdrop);
+            auto* object = platform::GameObject::Create(
+                fmt::format("Side{}_{}", side < 0 ? "L" : "R", k), backdrop);
             object->transform().SetLocalPosition({side * x, 0.0f, 0.0f});
             auto* renderer = object->AddComponent<platform::SpriteRenderer>();
             renderer->SetSprite(strip);
