@@ -46,17 +46,6 @@ const std::vector<platform::Color>& FeverColors() {
     return colors;
 }
 
-platform::Image* SpriteImage(platform::GameObject* parent, const std::string& name,
-                             const char* sprite) {
-    auto* object = platform::GameObject::CreateUI(name, parent);
-    auto* image = object->AddComponent<platform::Image>();
-    image->SetSprite(platform::SpriteLibrary::Get(sprite));
-    if (image->sprite())
-        image->SetNativeSize();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 void BuildFailFrames(SpriteAnimator* fail) {
     if (fail == nullptr)
         return;
@@ -81,11 +70,7 @@ void BuildLight(Engine& engine) {
     platform::GameObject* light = engine.m_Light;
     if (light == nullptr || light->GetComponent<platform::Image>() != nullptr)
         return;
-    auto* image = light->AddComponent<platform::Image>();
-    image->SetSprite(platform::SpriteLibrary::Get("light_rays"));
-    if (image->sprite())
-        image->SetNativeSize();
-    image->SetRaycastTarget(false);
+    platform::Image::AddDecoration(*light, "light_rays");
     // Behind everything else on the side panels' layer, so the rays never cover a basket.
     light->SetAsFirstSibling();
     light->transform().SetPosition(RailFront(engine));
@@ -122,8 +107,8 @@ void BuildBurst(Engine& engine) {
 
 void BuildStars(platform::GameObject* frame, bool right, std::vector<platform::Image*>& stars) {
     for (int i = 0; i < STARS_PER_SIDE; ++i) {
-        platform::Image* star =
-            SpriteImage(frame, fmt::format("{}Star_{}", right ? "Right" : "Left", i), "fever_star");
+        platform::Image* star = platform::Image::CreateDecoration(
+            fmt::format("{}Star_{}", right ? "Right" : "Left", i), frame, "fever_star");
         const float y = STAR_TOP - STAR_STEP * static_cast<float>(i) - (right ? STAR_STAGGER : 0);
         const platform::Vector2 anchor{right ? 1.0f : 0.0f, y};
         star->rectTransform()->SetAnchors(anchor, anchor);
@@ -138,8 +123,8 @@ FeverEdge* BuildFeverEdge(platform::GameObject* canvasRoot) {
     object->rectTransform()->Stretch();
     auto* fever = object->AddComponent<FeverEdge>();
     for (bool right : {false, true}) {
-        platform::Image* strip =
-            SpriteImage(object, right ? "EdgeR" : "EdgeL", right ? "fever_edge_r" : "fever_edge_l");
+        platform::Image* strip = platform::Image::CreateDecoration(
+            right ? "EdgeR" : "EdgeL", object, right ? "fever_edge_r" : "fever_edge_l");
         auto* rect = strip->rectTransform();
         const float x = right ? 1.0f : 0.0f;
         rect->SetAnchors({x, 0.0f}, {x, 1.0f});
@@ -149,7 +134,7 @@ FeverEdge* BuildFeverEdge(platform::GameObject* canvasRoot) {
     }
     BuildStars(object, false, fever->m_LeftStars);
     BuildStars(object, true, fever->m_RightStars);
-    fever->m_Label = SpriteImage(object, "Label", "txt_fever");
+    fever->m_Label = platform::Image::CreateDecoration("Label", object, "txt_fever");
     fever->m_Label->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     fever->m_Label->rectTransform()->SetAnchoredPosition({0.0f, LABEL_FROM_BOTTOM});
     fever->m_Label->transform().SetLocalScale({LABEL_SCALE, LABEL_SCALE, 1.0f});

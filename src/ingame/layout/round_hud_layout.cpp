@@ -47,21 +47,9 @@ GameObject* TopAnchored(const std::string& name, GameObject* parent, Vector2 pos
     return object;
 }
 
-Image* SpriteImage(const std::string& name, GameObject* parent, const char* sprite,
-                   Vector2 position = {}) {
-    GameObject* object = GameObject::CreateUI(name, parent);
-    auto* image = object->AddComponent<Image>();
-    image->SetSprite(platform::SpriteLibrary::Get(sprite));
-    if (image->sprite())
-        image->SetNativeSize();
-    image->SetRaycastTarget(false);
-    object->rectTransform()->SetAnchoredPosition(position);
-    return image;
-}
-
 Image* FilledBar(const std::string& name, GameObject* parent, const char* sprite,
                  Vector2 position = {}) {
-    Image* image = SpriteImage(name, parent, sprite, position);
+    Image* image = Image::CreateDecoration(name, parent, sprite, position);
     image->SetType(Image::Type::Filled);
     image->SetFillMethod(Image::FillMethod::Horizontal);
     image->SetFillOrigin(Image::FillOrigin::Left);
@@ -74,7 +62,7 @@ void BuildTop(GameObject& hudObject, UIController& hud) {
     top->rectTransform()->SetSizeDelta(TOP_SIZE);
     hud.m_Top = top;
 
-    Image* plate = SpriteImage("ScoreBg", top, "score_bg", SCORE_POSITION);
+    Image* plate = Image::CreateDecoration("ScoreBg", top, "score_bg", SCORE_POSITION);
     plate->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     GameObject* score = GameObject::CreateUI("Score", &plate->gameObject());
     score->rectTransform()->Stretch();
@@ -94,7 +82,7 @@ void BuildTop(GameObject& hudObject, UIController& hud) {
     menu->rectTransform()->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
     menu->rectTransform()->SetSizeDelta(MENU_HIT);
     menu->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
-    SpriteImage("MenuIcon", menu, "btn_menu");
+    Image::CreateDecoration("MenuIcon", menu, "btn_menu");
     auto* button = menu->AddComponent<platform::Button>();
     button->onClick.AddListener([&hud] { hud.OnMenu(); });
 }
@@ -103,10 +91,10 @@ void BuildCombo(GameObject& hudObject, UIController& hud) {
     GameObject* combo = TopAnchored("ComboGroup", &hudObject, COMBO_POSITION);
     combo->rectTransform()->SetSizeDelta({0.0f, 0.0f});
     combo->transform().SetLocalScale({COMBO_SCALE, COMBO_SCALE, 1.0f});
-    hud.m_Combo[0] = SpriteImage("Combo_0", combo, "txt_combo");
+    hud.m_Combo[0] = Image::CreateDecoration("Combo_0", combo, "txt_combo");
     for (size_t i = 1; i < hud.m_Combo.size(); ++i)
-        hud.m_Combo[i] = SpriteImage(fmt::format("Combo_{}", i), combo, "txt_lv_0",
-                                     {0.0f, UIController::COMBO_DIGIT_Y});
+        hud.m_Combo[i] = Image::CreateDecoration(fmt::format("Combo_{}", i), combo, "txt_lv_0",
+                                                 {0.0f, UIController::COMBO_DIGIT_Y});
     for (Image* image : hud.m_Combo)
         image->SetEnabled(false);
     hud.m_SpriteImport = combo->AddComponent<SpriteImport>();
@@ -127,8 +115,9 @@ void BuildGauge(GameObject& hudObject, UIController& hud) {
     hud.m_TimeBg = timeBg;
     hud.m_TimeGauge = FilledBar("TimeGauge", timeBg, "time_gauge");
     hud.m_TimeGaugeRed = FilledBar("TimeGaugeRed", timeBg, "time_gauge_red");
-    hud.m_TimeWarn = SpriteImage("TimeWarn", timeBg, "time_warn");
-    hud.m_TimeBind_BG = SpriteImage("TimeBind_BG", timeBg, "time_bind_bg", BIND_POSITION);
+    hud.m_TimeWarn = Image::CreateDecoration("TimeWarn", timeBg, "time_warn");
+    hud.m_TimeBind_BG =
+        Image::CreateDecoration("TimeBind_BG", timeBg, "time_bind_bg", BIND_POSITION);
     hud.m_TimeBind = FilledBar("TimeBind", timeBg, "time_bind", BIND_POSITION);
     hud.m_TimeGaugeRed->SetEnabled(false);
     hud.m_TimeWarn->SetEnabled(false);
@@ -142,15 +131,18 @@ void BuildBanners(GameObject& hudObject, UIController& hud) {
     ready->rectTransform()->SetAnchoredPosition(READY_POSITION);
     const char* counters[] = {"ready_3", "ready_2", "ready_1"};
     for (size_t i = 0; i < hud.m_Counter.size(); ++i) {
-        hud.m_Counter[i] = SpriteImage(fmt::format("Counter_{}", i), ready, counters[i]);
+        hud.m_Counter[i] =
+            Image::CreateDecoration(fmt::format("Counter_{}", i), ready, counters[i]);
         hud.m_Counter[i]->gameObject().SetActive(false);
     }
     ready->SetActive(false);
     hud.m_Ready = ready;
 
-    hud.m_TimeUp = &SpriteImage("TimeUp", &hudObject, "time_up", TIME_UP_POSITION)->gameObject();
+    hud.m_TimeUp =
+        &Image::CreateDecoration("TimeUp", &hudObject, "time_up", TIME_UP_POSITION)->gameObject();
     hud.m_TimeUp->SetActive(false);
-    hud.m_Shield = &SpriteImage("Shield", &hudObject, "shield", SHIELD_POSITION)->gameObject();
+    hud.m_Shield =
+        &Image::CreateDecoration("Shield", &hudObject, "shield", SHIELD_POSITION)->gameObject();
     hud.m_Shield->SetActive(false);
 }
 

@@ -92,31 +92,22 @@ Bread* BuildBread(platform::GameObject* rail, int slot) {
     return bread;
 }
 
-platform::Image* UiImage(platform::GameObject* parent, const std::string& name, const char* sprite,
-                         platform::Vector2 position) {
-    auto* object = platform::GameObject::CreateUI(name, parent);
-    auto* image = object->AddComponent<platform::Image>();
-    if (sprite != nullptr) {
-        image->SetSprite(platform::SpriteLibrary::Get(sprite));
-        if (image->sprite())
-            image->SetNativeSize();
-    }
-    object->rectTransform()->SetAnchoredPosition(position);
-    return image;
-}
-
 // A side panel grows upward from its bottom edge as types join, one row per type: the first
 // type sits at the bottom, each new one on top of the last.
 platform::Image* SidePanel(platform::GameObject* parent, const char* name, const char* sprite,
                            platform::Vector2 position,
                            std::array<platform::Image*, Engine::SIDE_IMAGES>& breads) {
-    platform::Image* panel = UiImage(parent, name, sprite, position);
+    platform::Image* panel = platform::Image::CreateDecoration(name, parent, sprite, position);
     panel->SetType(platform::Image::Type::Sliced);
     panel->rectTransform()->SetPivot({0.5f, 0.0f});
     for (int i = 0; i < Engine::SIDE_IMAGES; ++i) {
-        auto* image = UiImage(&panel->gameObject(), fmt::format("Bread_{}", i), nullptr,
-                              {0.0f, SIDE_IMAGE_FIRST + SIDE_IMAGE_ROW * static_cast<float>(i)});
-        image->gameObject().rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        // The round gives each its bread's sprite as the type joins.
+        auto* object =
+            platform::GameObject::CreateUI(fmt::format("Bread_{}", i), &panel->gameObject());
+        auto* image = object->AddComponent<platform::Image>();
+        object->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        object->rectTransform()->SetAnchoredPosition(
+            {0.0f, SIDE_IMAGE_FIRST + SIDE_IMAGE_ROW * static_cast<float>(i)});
         image->SetEnabled(false);
         breads[static_cast<size_t>(i)] = image;
     }
@@ -218,8 +209,10 @@ Engine* Build(platform::GameObject* canvasRoot) {
         SidePanel(sides, "LeftBg", "side_panel_left", LEFT_PANEL, engine->m_LeftBread);
     engine->m_RightBg =
         SidePanel(sides, "RightBg", "side_panel_right", RIGHT_PANEL, engine->m_RightBread);
-    engine->m_LeftLight = UiImage(sides, "LeftLight", "side_light_left", LEFT_PANEL);
-    engine->m_RightLight = UiImage(sides, "RightLight", "side_light_right", RIGHT_PANEL);
+    engine->m_LeftLight =
+        platform::Image::CreateDecoration("LeftLight", sides, "side_light_left", LEFT_PANEL);
+    engine->m_RightLight =
+        platform::Image::CreateDecoration("RightLight", sides, "side_light_right", RIGHT_PANEL);
     engine->m_LeftLight->SetEnabled(false);
     engine->m_RightLight->SetEnabled(false);
     engine->m_Light = platform::GameObject::CreateUI("Light", sides);

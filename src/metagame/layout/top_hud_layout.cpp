@@ -5,7 +5,6 @@
 #include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
-#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -28,17 +27,6 @@ constexpr Vector2 PLUS_POSITION{74.0f, 0.0f};
 constexpr Vector2 PLUS_HIT{88.0f, 88.0f};
 constexpr Vector2 FX_SIZE{120.0f, 36.0f};
 constexpr float FX_FONT = 24.0f;
-
-Image* SpriteImage(const char* name, GameObject* parent, const char* sprite, Vector2 position) {
-    GameObject* object = GameObject::CreateUI(name, parent);
-    auto* image = object->AddComponent<Image>();
-    image->SetSprite(platform::SpriteLibrary::Get(sprite));
-    if (image->sprite())
-        image->SetNativeSize();
-    image->SetRaycastTarget(false);
-    object->rectTransform()->SetAnchoredPosition(position);
-    return image;
-}
 
 platform::Text* Label(const char* name, GameObject* parent, Vector2 position, Vector2 size,
                       float font) {
@@ -75,14 +63,14 @@ TopHud* TopHudLayout::Build(GameObject* parent) {
 
     GameObject* body = GameObject::CreateUI("Body", obj);
     body->rectTransform()->Stretch();
-    hud->m_BG = SpriteImage("BG", body, "coin_hud_bg", {});
-    Image* icon = SpriteImage("Icon", body, "coin", ICON_POSITION);
+    hud->m_BG = Image::CreateDecoration("BG", body, "coin_hud_bg", {});
+    Image* icon = Image::CreateDecoration("Icon", body, "coin", ICON_POSITION);
     hud->mFxEndPivot = &icon->transform();
     hud->m_Cash = Label("Cash", body, CASH_POSITION, CASH_SIZE, CASH_FONT);
     hud->m_Cash->SetAlignment(platform::Text::Alignment::MiddleLeft);
     hud->m_Cash->SetText("0");
 
-    Image* plus = SpriteImage("plus", body, "coin_hud_plus", PLUS_POSITION);
+    Image* plus = Image::CreateDecoration("plus", body, "coin_hud_plus", PLUS_POSITION);
     plus->SetRaycastTarget(true);
     plus->rectTransform()->SetSizeDelta(PLUS_HIT);
     plus->SetPreserveAspect(true);
@@ -98,14 +86,9 @@ TopHud* TopHudLayout::Build(GameObject* parent) {
 
     // Drawn last, over the counter, as they land on it.
     for (int i = 0; i < TopHud::COIN_IMAGES; ++i) {
-        GameObject* coin = GameObject::CreateUI(fmt::format("ConGetFx_{}", i), root);
-        auto* image = coin->AddComponent<Image>();
-        image->SetSprite(platform::SpriteLibrary::Get("coin"));
-        if (image->sprite())
-            image->SetNativeSize();
-        image->SetRaycastTarget(false);
+        Image* image = Image::CreateDecoration(fmt::format("ConGetFx_{}", i), root, "coin");
         image->SetEnabled(false);
-        hud->m_ConGetFxObjs[static_cast<size_t>(i)] = &coin->transform();
+        hud->m_ConGetFxObjs[static_cast<size_t>(i)] = &image->transform();
     }
     root->SetActive(true);
     return hud;

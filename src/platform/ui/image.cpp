@@ -5,8 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_mesh.h"
 
@@ -57,6 +59,22 @@ void Image::SetFillMethod(FillMethod method) {
 
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+Image* Image::AddDecoration(GameObject& object, std::string_view sprite) {
+    auto* image = object.AddComponent<Image>();
+    image->SetSprite(SpriteLibrary::Get(sprite));
+    image->SetNativeSize();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+Image* Image::CreateDecoration(std::string name, GameObject* parent, std::string_view sprite,
+                               Vector2 position) {
+    GameObject* object = GameObject::CreateUI(std::move(name), parent);
+    Image* image = AddDecoration(*object, sprite);
+    object->rectTransform()->SetAnchoredPosition(position);
+    return image;
 }
 
 void Image::SetNativeSize() {

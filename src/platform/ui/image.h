@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/rect.h"
+#include "platform/core/vector2.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
 
+class GameObject;
 class UiMesh;
 
 // A sprite (or, without one, a flat colour) drawn into the element's rectangle, following
@@ -21,6 +25,12 @@ public:
     // Horizontal fills start at Left or Right, vertical ones at Bottom or Top; a radial fill
     // starts at the middle of the named side.
     enum class FillOrigin : std::uint8_t { Left = 0, Right = 1, Bottom = 2, Top = 3 };
+
+    // A picture that takes no pointer: the sprite library's `sprite` at its native size,
+    // added to `object`, or to a new element `name` under `parent` at `position`.
+    static Image* AddDecoration(GameObject& object, std::string_view sprite);
+    static Image* CreateDecoration(std::string name, GameObject* parent, std::string_view sprite,
+                                   Vector2 position = {});
 
     const SpritePtr& sprite() const { return sprite_; }
     void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
