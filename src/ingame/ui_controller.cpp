@@ -133,13 +133,10 @@ void UIController::ShowPause() {
         PlayData::IsPause = false;
         return;
     }
-    if (alert->m_Title != nullptr)
-        alert->m_Title->SetText(ExtensionMethod::LocaleUpper(PAUSE_TITLE));
-    if (alert->m_Contents != nullptr)
-        alert->m_Contents->SetText(fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
-                                               HudNumberFormat::Grouped(PlayData::score)));
-    if (alert->m_Label_BtnOK != nullptr)
-        alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale(PAUSE_RESUME));
+    alert->SetTexts(ExtensionMethod::LocaleUpper(PAUSE_TITLE),
+                    fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
+                                HudNumberFormat::Grouped(PlayData::score)),
+                    ExtensionMethod::Locale(PAUSE_RESUME));
     alert->event_ok = EndPause;
     alert->event_close = EndPause;
     _pausePopup = alert;

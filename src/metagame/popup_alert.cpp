@@ -1,12 +1,24 @@
 #include "metagame/popup_alert.h"
 
 #include "metagame/popup_manager.h"
+#include "platform/ui/text.h"
 
 namespace MetaGame {
 
 void PopupAlert::OnOk() {
     PopupManager::HidePopup();
     RunOnce(event_ok);
+}
+
+void PopupAlert::SetTexts(const std::string& title, const std::string& contents,
+                          const std::string& ok) {
+    auto fill = [](platform::Text* label, const std::string& text) {
+        if (label != nullptr)
+            label->SetText(text);
+    };
+    fill(m_Title, title);
+    fill(m_Contents, contents);
+    fill(m_Label_BtnOK, ok);
 }
 
 }  // namespace MetaGame

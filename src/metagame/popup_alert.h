@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "metagame/popup.h"
 
 namespace MetaGame {
@@ -15,6 +17,8 @@ public:
     EVENT_BTN event_ok;
 
     virtual void OnOk();
+    // Fills the title, the body and the OK caption; a label the scene left out is skipped.
+    void SetTexts(const std::string& title, const std::string& contents, const std::string& ok);
 };
 
 }  // namespace MetaGame

@@ -17,11 +17,6 @@ namespace {
 
 using VelkUtil::ExtensionMethod;
 
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
 // FIXME: asks the ads service once it lands; until then no rewarded video is ever loaded.
 bool IsVideoLoaded() {
     return false;
@@ -36,11 +31,11 @@ int PopupStageFail::ContinueCost() {
 
 void PopupStageFail::OnEnable() {
     TopHud::Refresh(true);
-    SetText(m_Title, ExtensionMethod::LocaleUpper(KEY_TITLE));
-    SetText(m_Contents, ExtensionMethod::Locale(KEY_CONTENTS));
-    SetText(m_Cost, InGame::HudNumberFormat::Grouped(ContinueCost()));
     // Nobody else names the video button.
-    SetText(m_Label_BtnOK, ExtensionMethod::Locale(KEY_VIDEO));
+    SetTexts(ExtensionMethod::LocaleUpper(KEY_TITLE), ExtensionMethod::Locale(KEY_CONTENTS),
+             ExtensionMethod::Locale(KEY_VIDEO));
+    if (m_Cost != nullptr)
+        m_Cost->SetText(InGame::HudNumberFormat::Grouped(ContinueCost()));
     const bool video = IsVideoLoaded();
     if (m_Ad != nullptr)
         m_Ad->SetActive(video);
@@ -72,9 +67,9 @@ void PopupStageFail::ShowNotEnoughCoins() {
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
     if (alert == nullptr)
         return;
-    SetText(alert->m_Title, ExtensionMethod::LocaleUpper(KEY_SHORT_TITLE));
-    SetText(alert->m_Contents, ExtensionMethod::Locale(KEY_SHORT_CONTENTS));
-    SetText(alert->m_Label_BtnOK, ExtensionMethod::Locale(KEY_SHORT_OK));
+    alert->SetTexts(ExtensionMethod::LocaleUpper(KEY_SHORT_TITLE),
+                    ExtensionMethod::Locale(KEY_SHORT_CONTENTS),
+                    ExtensionMethod::Locale(KEY_SHORT_OK));
     alert->event_ok = nullptr;
     alert->event_close = nullptr;
 }
@@ -89,9 +84,9 @@ void PopupStageFail::GrantContinue() {
     PopupAlert::OnOk();
     Popup::OnClose();
     if (auto* alert = PopupManager::ShowPopup<PopupAlert>()) {
-        SetText(alert->m_Title, ExtensionMethod::LocaleUpper(KEY_GRANTED_TITLE));
-        SetText(alert->m_Contents, ExtensionMethod::Locale(KEY_GRANTED_CONTENTS));
-        SetText(alert->m_Label_BtnOK, ExtensionMethod::Locale(KEY_GRANTED_OK));
+        alert->SetTexts(ExtensionMethod::LocaleUpper(KEY_GRANTED_TITLE),
+                        ExtensionMethod::Locale(KEY_GRANTED_CONTENTS),
+                        ExtensionMethod::Locale(KEY_GRANTED_OK));
         alert->event_ok = Resume;
         alert->event_close = Resume;
     } else {
