@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/e_language.h"
+#include "static_data/e_language.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 

@@ -9,7 +9,7 @@
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
 #include "ingame/fever_edge.h"
-#include "ingame/hud_number_format.h"
+#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
 #include "metagame/popup_alert.h"
@@ -135,7 +135,7 @@ void UIController::ShowPause() {
     }
     alert->SetTexts(ExtensionMethod::LocaleUpper(PAUSE_TITLE),
                     fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
-                                HudNumberFormat::Grouped(PlayData::score)),
+                                VelkUtil::NumberFormat::Grouped(PlayData::score)),
                     ExtensionMethod::Locale(PAUSE_RESUME));
     alert->event_ok = EndPause;
     alert->event_close = EndPause;
@@ -197,7 +197,7 @@ void UIController::RefreshText() {
 
 void UIController::RefreshScore() {
     if (singleton != nullptr && singleton->m_Score != nullptr)
-        singleton->m_Score->SetText(HudNumberFormat::Grouped(PlayData::score));
+        singleton->m_Score->SetText(VelkUtil::NumberFormat::Grouped(PlayData::score));
 }
 
 void UIController::SetWarn(bool show, platform::Color colr) {

@@ -1,6 +1,6 @@
 #include "metagame/popup_stage_fail.h"
 
-#include "ingame/hud_number_format.h"
+#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
 #include "metagame/popup_manager.h"
@@ -35,7 +35,7 @@ void PopupStageFail::OnEnable() {
     SetTexts(ExtensionMethod::LocaleUpper(KEY_TITLE), ExtensionMethod::Locale(KEY_CONTENTS),
              ExtensionMethod::Locale(KEY_VIDEO));
     if (m_Cost != nullptr)
-        m_Cost->SetText(InGame::HudNumberFormat::Grouped(ContinueCost()));
+        m_Cost->SetText(VelkUtil::NumberFormat::Grouped(ContinueCost()));
     const bool video = IsVideoLoaded();
     if (m_Ad != nullptr)
         m_Ad->SetActive(video);

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "app/sound_manager.h"
-#include "ingame/hud_number_format.h"
+#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
@@ -60,7 +60,7 @@ int TopHud::Current() {
 
 void TopHud::SetCashText(int amount) {
     if (m_Cash != nullptr)
-        m_Cash->SetText(InGame::HudNumberFormat::Grouped(amount));
+        m_Cash->SetText(VelkUtil::NumberFormat::Grouped(amount));
 }
 
 void TopHud::Refresh(bool skipIncreaseFx) {
@@ -97,7 +97,7 @@ platform::Routine TopHud::Co_ShowChangeFx(int start, int target, int change, boo
     const platform::Vector2 to = increase ? MARK_UP_TO : MARK_DOWN_TO;
     if (m_Fx != nullptr) {
         m_Fx->SetText(
-            fmt::format("{}{}", increase ? '+' : '-', InGame::HudNumberFormat::Grouped(change)));
+            fmt::format("{}{}", increase ? '+' : '-', VelkUtil::NumberFormat::Grouped(change)));
         m_Fx->SetColor(increase ? GAIN : LOSS);
         m_Fx->SetEnabled(true);
     }

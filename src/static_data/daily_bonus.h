@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/reward_type.h"
+#include "static_data/reward_type.h"
 #include "static_data/static_data.h"
 
 namespace Server::Static {

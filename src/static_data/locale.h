@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/e_language.h"
+#include "static_data/e_language.h"
 #include "static_data/static_data.h"
 
 namespace Statics {

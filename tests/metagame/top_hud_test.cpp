@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ingame/hud_number_format.h"
+#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "metagame/layout/top_hud_layout.h"
 #include "platform/core/folders.h"
@@ -95,7 +95,7 @@ TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {
         EXPECT_EQ(hud->m_Fx->color(), c.colour);
         EXPECT_FLOAT_EQ(MarkAt().x, 20.0f);
         EXPECT_FLOAT_EQ(MarkAt().y, 5.0f);
-        EXPECT_EQ(Cash(), InGame::HudNumberFormat::Grouped(c.from)) << "counting from the old";
+        EXPECT_EQ(Cash(), VelkUtil::NumberFormat::Grouped(c.from)) << "counting from the old";
         StepSeconds(0.25);
         // Halfway: the number between the two, the mark half along its path.
         const int shown = std::stoi([&] {
@@ -110,7 +110,7 @@ TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {
         EXPECT_NEAR(MarkAt().y, 5.0f + (c.endY - 5.0f) * 0.5f, 2.0f);
         StepSeconds(0.35);
         EXPECT_FALSE(MarkShown());
-        EXPECT_EQ(Cash(), InGame::HudNumberFormat::Grouped(c.to));
+        EXPECT_EQ(Cash(), VelkUtil::NumberFormat::Grouped(c.to));
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/reward_type.h"
+#include "static_data/reward_type.h"
 #include "platform/core/random.h"
 #include "static_data/server_static.h"
 #include "static_data/static_tables_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/e_language.h"
+#include "static_data/e_language.h"
 #include "platform/core/frame_stepper.h"
 #include "platform/core/game_object.h"
 #include "static_data/bread_level.h"

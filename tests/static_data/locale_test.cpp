@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/e_language.h"
+#include "static_data/e_language.h"
 #include "static_data/server_static.h"
 #include "static_data/static_tables_fixture.h"
 

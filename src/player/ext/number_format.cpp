@@ -1,8 +1,8 @@
-#include "ingame/hud_number_format.h"
+#include "player/ext/number_format.h"
 
-namespace InGame {
+namespace VelkUtil {
 
-std::string HudNumberFormat::Grouped(std::int64_t value) {
+std::string NumberFormat::Grouped(std::int64_t value) {
     const bool negative = value < 0;
     // Unsigned, so the smallest value has a magnitude too.
     std::uint64_t magnitude =
@@ -17,4 +17,4 @@ std::string HudNumberFormat::Grouped(std::int64_t value) {
     return negative ? "-" + out : out;
 }
 
-}  // namespace InGame
+}  // namespace VelkUtil
