@@ -8,9 +8,9 @@
 #include "app/game_scene.h"
 #include "app/morvale.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
-#include "static_data/server_static.h"
 
 namespace bench {
 
@@ -19,7 +19,7 @@ namespace bench {
 inline bool StartHeadlessGame(platform::Application& app) {
     platform::Log::SetEchoToStderr(false);
     platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
-    Statics::ServerStatic::Reset();
+    platform::ResetRegistry::ResetAll();
     if (!app.Init())
         return false;
     app.SetDrawHeadless(true);

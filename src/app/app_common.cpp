@@ -7,6 +7,7 @@
 #include "metagame/popup_manager.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
 #include "platform/services/crash_reporter.h"
@@ -48,18 +49,19 @@ const LanguageInfo& InfoOf(ELanguage language) {
     return LANGUAGES[0];
 }
 
+[[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
+    platform::ResetRegistry::Stage::Game, "AppCommon", &AppCommon::ResetStatics);
+
 }  // namespace
 
 AppCommon::~AppCommon() {
-    if (_instance == this)
-        _instance = nullptr;
+    _instance.Release(this);
 }
 
 void AppCommon::OnDestroy() {
     platform::Log::Unsubscribe(logSubscription_);
     logSubscription_ = 0;
-    if (_instance == this)
-        _instance = nullptr;
+    _instance.Release(this);
 }
 
 void AppCommon::SetLanguage(ELanguage language) {

@@ -3,9 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "static_data/e_language.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_singleton.h"
+#include "static_data/e_language.h"
 
 namespace App {
 
@@ -43,6 +44,8 @@ public:
     static const char* LanguageTag(ELanguage language);
 
     static void DelayCall(CALLBACK_VOID method, float time);
+    // Back to a fresh process's state: no language chosen.
+    static void ResetStatics() { _language = ELanguage::None; }
     int GetPopupCount() const;
     void CloseCurrentPopup();
     int AD_REWARD() const;
@@ -91,7 +94,7 @@ protected:
     void InitSocialSdk();
     void InitErrorSend();
 
-    static inline AppCommon* _instance = nullptr;
+    static inline platform::SceneSingleton<AppCommon> _instance;
     static inline ELanguage _language = ELanguage::None;
     std::string _cloudUid;
     float _prvAdsTime = 0.0f;

@@ -28,7 +28,7 @@ void Morvale::Init() {
     MetaGame::UIController::ShowLoading();
     SetLanguage(ELanguage::Ko);
     InitSystem();
-    _instance = this;
+    _instance.Claim(this);
     MVUser::Init();
     gameObject().AddComponent<UserAutosave>();
     SoundManager::Init();

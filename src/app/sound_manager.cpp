@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
 
@@ -27,6 +28,9 @@ nlohmann::json DumpSound() {
     return dump;
 }
 
+[[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
+    platform::ResetRegistry::Stage::Game, "SoundManager", &SoundManager::ResetStatics);
+
 }  // namespace
 
 SoundManager::SoundManager(platform::AudioDevice& device)
@@ -35,10 +39,9 @@ SoundManager::SoundManager(platform::AudioDevice& device)
 SoundManager::~SoundManager() {
     // Cleared here rather than in OnDestroy so the pointer never outlives the object, and a
     // later manager starts with a fresh click throttle.
-    if (singleton == this) {
-        singleton = nullptr;
+    if (singleton == this)
         _prvBtnTm = 0.0f;
-    }
+    singleton.Release(this);
 }
 
 void SoundManager::OnDestroy() {
@@ -59,6 +62,13 @@ void SoundManager::Init() {
     Create(silent, std::move(device));
 }
 
+void SoundManager::ResetStatics() {
+    SFX_button.clear();
+    SFX_popup_open.clear();
+    SFX_popup_close.clear();
+    _prvBtnTm = 0.0f;
+}
+
 void SoundManager::Init(platform::AudioDevice& device) {
     Create(device, nullptr);
 }
@@ -71,7 +81,7 @@ void SoundManager::Create(platform::AudioDevice& device,
     platform::GameObject* object = platform::GameObject::Create("SoundManager");
     SoundManager* manager = object->AddComponent<SoundManager>(device);
     manager->_ownedDevice = std::move(ownedDevice);
-    singleton = manager;
+    singleton.Claim(manager);
     manager->_bgm->SetEnabled(!IsMuteBGM());
     manager->_fx->SetEnabled(!IsMuteSFX());
     platform::AutomationRegistry::RegisterDump("sound", DumpSound);

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"
 
 namespace platform {
 class AudioClip;
@@ -31,7 +32,7 @@ public:
     static constexpr std::string_view SFX_FOLDER = "sfx/";
     static constexpr std::string_view NO_SOUND = "No Sound : ";
 
-    static inline SoundManager* singleton = nullptr;
+    static inline platform::SceneSingleton<SoundManager> singleton;
     static inline std::string SFX_button;
     static inline std::string SFX_popup_open;
     static inline std::string SFX_popup_close;
@@ -41,6 +42,8 @@ public:
     static void Init();
     // The same on `device`, which must outlive the manager's object.
     static void Init(platform::AudioDevice& device);
+    // Back to a fresh process's state: no clip ids, no click throttle.
+    static void ResetStatics();
 
     static void PlayBGM(std::string_view id);
     // Unmutes the music and starts its current clip again from the beginning.

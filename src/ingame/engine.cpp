@@ -10,6 +10,7 @@
 #include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_renderer.h"
@@ -58,15 +59,20 @@ void SetActive(platform::Image* image, bool active) {
         image->gameObject().SetActive(active);
 }
 
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "Engine", [] {
+        Engine::IsFever = false;
+        Bread::ResetItemSide();
+    });
+
 }  // namespace
 
 Engine::~Engine() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void Engine::Awake() {
-    singleton = this;
+    singleton.Claim(this);
 }
 
 void Engine::PlayGame(CALLBACK_VOID onGameEnd) {

@@ -14,6 +14,7 @@
 #include "ingame/e_item.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/render/sprite.h"
 
 namespace platform {
@@ -55,7 +56,7 @@ public:
     static constexpr int SIDE_IMAGES = 4;
 
     static inline bool IsFever = false;
-    static inline Engine* singleton = nullptr;
+    static inline platform::SceneSingleton<Engine> singleton;
 
     platform::GameObject* m_Ps = nullptr;
     Rail* m_BreadRail = nullptr;

@@ -1,6 +1,21 @@
 #include "ingame/play_data.h"
 
+#include "platform/core/reset_registry.h"
+
 namespace InGame {
+namespace {
+
+// The whole record as a fresh process has it; Reset() is the round's own and keeps the flags.
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "PlayData", [] {
+        PlayData::Reset();
+        PlayData::IsPlaying = false;
+        PlayData::IsPause = false;
+        PlayData::currentLevel = 0;
+        PlayData::getCash = 0;
+    });
+
+}  // namespace
 
 void PlayData::Reset() {
     collectCount_1 = collectCount_2 = collectCount_3 = collectCount_4 = 0;

@@ -9,7 +9,6 @@
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
 #include "ingame/fever_edge.h"
-#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
 #include "metagame/popup_alert.h"
@@ -17,10 +16,12 @@
 #include "metagame/popup_stage_fail.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
+#include "player/ext/number_format.h"
 
 namespace InGame {
 namespace {
@@ -69,19 +70,21 @@ void Place(platform::Component* component, platform::Vector2 position) {
         component->rectTransform()->SetAnchoredPosition(position);
 }
 
+[[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
+    platform::ResetRegistry::Stage::Game, "InGame.UIController", &UIController::ResetStatics);
+
 }  // namespace
 
 UIController::~UIController() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void UIController::Awake() {
-    singleton = this;
+    singleton.Claim(this);
 }
 
 void UIController::OnEnable() {
-    singleton = this;
+    singleton.Claim(this);
     for (FastButton* button : {m_LeftBtn, m_RightBtn}) {
         if (button != nullptr)
             button->buttonFx = [this] { PlayBtnSfx(); };

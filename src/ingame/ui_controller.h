@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/input.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/vector2.h"
 
 namespace platform {
@@ -55,7 +56,7 @@ public:
     static constexpr platform::Vector2 LEFT_BTN_AWAY{-300.0f, 170.0f};
     static constexpr platform::Vector2 RIGHT_BTN_AWAY{300.0f, 170.0f};
 
-    static inline UIController* singleton = nullptr;
+    static inline platform::SceneSingleton<UIController> singleton;
 
     platform::GameObject* m_Top = nullptr;
     platform::GameObject* m_TimeUp = nullptr;

@@ -22,12 +22,11 @@ std::string RegistrationName(std::string name) {
 }  // namespace
 
 PopupManager::~PopupManager() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void PopupManager::Awake() {
-    singleton = this;
+    singleton.Claim(this);
     RegisterChildren();
     platform::AutomationRegistry::RegisterDump("popups",
                                                [] { return nlohmann::json(PopupStack()); });

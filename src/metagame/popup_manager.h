@@ -7,6 +7,7 @@
 
 #include "metagame/popup.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_singleton.h"
 
 namespace MetaGame {
 
@@ -24,7 +25,7 @@ public:
     // How long a closed popup with an animator stays active while "PopupHide" plays.
     static constexpr float HIDE_DELAY = 0.3f;
 
-    static inline PopupManager* singleton = nullptr;
+    static inline platform::SceneSingleton<PopupManager> singleton;
 
     // Every registered popup, in the order of the manager's child objects, and the name of
     // each: the child object's name with every "_" removed.

@@ -7,14 +7,15 @@
 #include <numbers>
 
 #include "app/sound_manager.h"
-#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/ext/number_format.h"
 #include "player/mv_user.h"
 
 namespace MetaGame {
@@ -38,15 +39,17 @@ platform::Image* CoinImage(platform::Transform* coin) {
     return coin != nullptr ? coin->gameObject().GetComponent<platform::Image>() : nullptr;
 }
 
+[[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
+    platform::ResetRegistry::Stage::Game, "TopHud", &TopHud::ResetStatics);
+
 }  // namespace
 
 TopHud::~TopHud() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void TopHud::Awake() {
-    singleton = this;
+    singleton.Claim(this);
 }
 
 void TopHud::ResetStatics() {

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"
 #include "platform/core/vector3.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ public:
     static constexpr float COIN_FLY_STAGGER = 0.1f;
     static constexpr float COIN_FLY_SCALE = 2.0f;
 
-    static inline TopHud* singleton = nullptr;
+    static inline platform::SceneSingleton<TopHud> singleton;
     static inline bool isShow = true;
 
     int m_HudPivotY = 0;

@@ -22,12 +22,11 @@ void SetActive(platform::GameObject* object, bool active) {
 }  // namespace
 
 UIController::~UIController() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void UIController::Awake() {
-    singleton = this;
+    singleton.Claim(this);
     platform::AutomationRegistry::RegisterCall(
         "MetaGame.UIController.ShowTitle", [](const std::vector<std::string>& args) {
             if (!args.empty())
@@ -40,7 +39,7 @@ void UIController::Awake() {
 }
 
 void UIController::OnEnable() {
-    singleton = this;
+    singleton.Claim(this);
     SetActive(m_Title, true);
     SetActive(m_IngameCanvas, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/scene_singleton.h"
 
 namespace platform {
 class GameObject;
@@ -15,7 +16,7 @@ class UIController : public platform::Component {
 public:
     static constexpr const char* KEY_GAME_NAME = "MAIN_TITLE";
 
-    static inline UIController* singleton = nullptr;
+    static inline platform::SceneSingleton<UIController> singleton;
 
     // The lobby (title) screen, the round's screen and the loading overlay.
     platform::GameObject* m_Title = nullptr;

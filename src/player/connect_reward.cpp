@@ -4,11 +4,19 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "player/date_time_text.h"
 #include "player/ext/json_converter.h"
 #include "player/ext/json_record.h"
 
 namespace Server::Data {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "ConnectReward",
+                                 [] { ConnectReward::rewardSet.reset(); });
+
+}  // namespace
 
 const ConnectReward::RewardSet& ConnectReward::GetRewardSet(std::string_view jsonString) {
     if (rewardSet)

@@ -10,6 +10,7 @@
 #include "metagame/top_hud.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "player/ext/json_record.h"
 
 namespace {
@@ -32,6 +33,9 @@ std::int32_t* BreadField(UserData& data, const std::array<Field, 8>& fields, int
     }
     return &(data.*fields[static_cast<size_t>(bread - 1)]);
 }
+
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "MVUser", &MVUser::Reset);
 
 }  // namespace
 

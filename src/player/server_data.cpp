@@ -10,9 +10,18 @@
 #include "platform/core/clock.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/services/database_snapshot.h"
 #include "player/date_time_text.h"
 #include "player/ext/json_converter.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "ServerData",
+                                 [] { ServerData::singleton() = ServerData{}; });
+
+}  // namespace
 
 using Server::Data::ConnectReward;
 using Server::Data::Message;

@@ -20,13 +20,12 @@ using Statics::ServerStatic;
 void Database::Awake() {
     // The platform has a single scene that is never unloaded, so the loader lives as long
     // as its object.
-    singleton = this;
+    singleton.Claim(this);
     Init();
 }
 
 void Database::OnDestroy() {
-    if (singleton == this)
-        singleton = nullptr;
+    singleton.Release(this);
 }
 
 void Database::Load(LoadingListener callback) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"
 
 namespace App {
 
@@ -20,7 +21,7 @@ public:
     static constexpr std::string_view TABLE_FOLDER = "text/statics/";
 
     // The loader component; set when it wakes, cleared when it is destroyed.
-    static inline Database* singleton = nullptr;
+    static inline platform::SceneSingleton<Database> singleton;
 
     // The last versions document read; empty until loading runs.
     nlohmann::ordered_json staticVersionSet = nlohmann::ordered_json::object();

@@ -3,11 +3,15 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace Statics {
 namespace {
 
 std::uint64_t generation = 0;
+
+[[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
+    platform::ResetRegistry::Stage::Game, "ServerStatic", &ServerStatic::Reset);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
 #include "platform/services/analytics.h"
@@ -27,6 +28,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
+        platform::ResetRegistry::ResetAll();
         platform::Log::SetEchoToStderr(false);
         platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
         platform::Options options;
@@ -35,14 +37,13 @@ protected:
         options.cacheDir = (dir / "cache").string();
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
-        platform::Analytics::Reset();
         app->SetStartup(App::GameScene::Build);
         driver = std::make_unique<platform::Driver>(*app, out);
     }
     void TearDown() override {
         driver.reset();
         app.reset();
-        platform::AutomationRegistry::Clear();
+        platform::ResetRegistry::ResetAll();
         platform::Log::SetEchoToStderr(true);
         std::filesystem::remove_all(dir);
     }

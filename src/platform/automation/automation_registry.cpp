@@ -1,5 +1,7 @@
 #include "platform/automation/automation_registry.h"
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
 namespace {
 
@@ -13,6 +15,9 @@ Registry& TheRegistry() {
     static Registry registry;
     return registry;
 }
+
+[[maybe_unused]] const bool registered = ResetRegistry::Add(
+    ResetRegistry::Stage::Platform, "AutomationRegistry", &AutomationRegistry::Clear);
 
 }  // namespace
 

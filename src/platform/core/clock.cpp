@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -23,6 +24,9 @@ ClockState& State() {
     static ClockState state;
     return state;
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Clock", &Clock::UseSystemClock);
 
 }  // namespace
 

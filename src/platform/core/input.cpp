@@ -1,6 +1,14 @@
 #include "platform/core/input.h"
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Input", &Input::Reset);
+
+}  // namespace
 
 void Input::BeginFrame() {
     downThisFrame_.clear();

@@ -3,8 +3,15 @@
 #include <exception>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace platform {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "MainThreadQueue", &MainThreadQueue::Clear);
+
+}  // namespace
 
 std::mutex& MainThreadQueue::Mutex() {
     static std::mutex mutex;
@@ -34,6 +41,11 @@ void MainThreadQueue::Drain() {
             Log::Exception(e.what(), "main-thread task");
         }
     }
+}
+
+void MainThreadQueue::Clear() {
+    std::lock_guard lock(Mutex());
+    Tasks().clear();
 }
 
 size_t MainThreadQueue::Pending() {

@@ -14,6 +14,8 @@ public:
     // Runs every task posted before the call; tasks posted while draining wait a frame.
     static void Drain();
     static size_t Pending();
+    // Drops every pending task without running it, as a fresh process starts.
+    static void Clear();
 
 private:
     static std::mutex& Mutex();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ void CollectActive(GameObject* object, std::vector<GameObject*>& out) {
     for (int i = 0; i < object->childCount(); ++i)
         CollectActive(object->GetChild(i), out);
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Scene, "Scene", &Scene::Reset);
 
 }  // namespace
 

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Time", &Time::Reset);
+
+}  // namespace
 
 void Time::BeginFrame(double realElapsed) {
     realElapsed = std::max(realElapsed, 0.0);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
 
@@ -82,6 +83,9 @@ SpritePtr Cached(const std::string& key, const std::string& path, std::string_vi
     cache.sprites.emplace(key, sprite);
     return sprite;
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "SpriteLibrary", &SpriteLibrary::Clear);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/services/json_lines.h"
 
 namespace platform {
@@ -18,10 +19,14 @@ std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Analytics", &Analytics::Reset);
+
 }  // namespace
 
 void Analytics::LogEvent(std::string_view name, nlohmann::ordered_json params) {
-    if (!params.is_object()) params = nlohmann::ordered_json::object();
+    if (!params.is_object())
+        params = nlohmann::ordered_json::object();
     nlohmann::ordered_json line = {
         {"time", Clock::FormatIso(Clock::Now())}, {"name", name}, {"params", params}};
     if (!JsonLines::Append(FilePath(), Dump(line))) {
@@ -30,7 +35,9 @@ void Analytics::LogEvent(std::string_view name, nlohmann::ordered_json params) {
     Store().push_back({std::string(name), std::move(params)});
 }
 
-const std::vector<Analytics::Event>& Analytics::Events() { return Store(); }
+const std::vector<Analytics::Event>& Analytics::Events() {
+    return Store();
+}
 
 nlohmann::json Analytics::ToJson() {
     nlohmann::json out = nlohmann::json::array();
@@ -40,8 +47,12 @@ nlohmann::json Analytics::ToJson() {
     return out;
 }
 
-std::string Analytics::FilePath() { return Folders::PersistentDataPath() + "/analytics.jsonl"; }
+std::string Analytics::FilePath() {
+    return Folders::PersistentDataPath() + "/analytics.jsonl";
+}
 
-void Analytics::Reset() { Store().clear(); }
+void Analytics::Reset() {
+    Store().clear();
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reset_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -142,6 +143,9 @@ void Dispatch(const PointerEvent& event) {
             break;
     }
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "EventSystem", &EventSystem::Reset);
 
 }  // namespace
 

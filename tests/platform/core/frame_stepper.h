@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/reset_registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -18,13 +19,11 @@ inline void StepFrames(int frames, double seconds = 1.0 / 60.0) {
         StepFrame(seconds);
 }
 
-// A clean scene and clock for every test.
+// A fresh process for every test: the scene, the clock and every static that registered its
+// reset, before the test and again after it.
 struct SceneFixture {
-    SceneFixture() {
-        Scene::Reset();
-        Time::Reset();
-    }
-    ~SceneFixture() { Scene::Reset(); }
+    SceneFixture() { ResetRegistry::ResetAll(); }
+    ~SceneFixture() { ResetRegistry::ResetAll(); }
 };
 
 }  // namespace platform::testing
