@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/morvale.h"
+#include "app/root/game_scene.h"
+#include "app/root/morvale.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"

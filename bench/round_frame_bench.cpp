@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/morvale.h"
+#include "app/root/game_scene.h"
+#include "app/root/morvale.h"
 #include "game_bench_support.h"
 #include "ingame/bread.h"
 #include "ingame/engine.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/morvale.h"
+#include "app/root/game_scene.h"
+#include "app/root/morvale.h"
 #include "game_bench_support.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/folders.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "app/root/game_scene.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"

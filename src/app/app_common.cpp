@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "metagame/popup_confirm.h"
-#include "metagame/popup_manager.h"
+#include "app/popup_manager_entry.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reset_registry.h"
@@ -125,12 +124,11 @@ void AppCommon::DelayCall(CALLBACK_VOID method, float time) {
 }
 
 int AppCommon::GetPopupCount() const {
-    return MetaGame::PopupManager::GetPopupCount();
+    return MetaGame::PopupManagerEntry::GetPopupCount();
 }
 
 void AppCommon::CloseCurrentPopup() {
-    if (MetaGame::Popup* popup = MetaGame::PopupManager::GetCurrentPopup())
-        popup->OnClose();
+    MetaGame::PopupManagerEntry::CloseCurrentPopup();
 }
 
 int AppCommon::AD_REWARD() const {
@@ -198,20 +196,15 @@ void AppCommon::OnApplicationFocus(bool hasFocus) {
 
 void AppCommon::ShowQuitPopup() {
     platform::Prefs::Save();
-    auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupConfirm>();
-    if (popup == nullptr)
-        return;
     using VelkUtil::ExtensionMethod;
-    if (popup->m_Title)
-        popup->m_Title->SetText(ExtensionMethod::LocaleUpper("MAIN_TITLE"));
-    if (popup->m_Contents)
-        popup->m_Contents->SetText(ExtensionMethod::Locale("QUIT_CONTENTS"));
-    if (popup->m_Label_BtnRight)
-        popup->m_Label_BtnRight->SetText(ExtensionMethod::Locale("QUIT_QUIT"));
-    if (popup->m_Label_BtnLeft)
-        popup->m_Label_BtnLeft->SetText(ExtensionMethod::Locale("QUIT_CANCEL"));
-    popup->event_left = [popup] { popup->OnClose(); };
-    popup->event_right = [] {
+    const MetaGame::DialogTexts texts{
+        .title = ExtensionMethod::LocaleUpper("MAIN_TITLE"),
+        .contents = ExtensionMethod::Locale("QUIT_CONTENTS"),
+        .left = ExtensionMethod::Locale("QUIT_CANCEL"),
+        .right = ExtensionMethod::Locale("QUIT_QUIT"),
+    };
+    // The left button is the popup's own close.
+    MetaGame::PopupManagerEntry::ShowConfirm(texts, nullptr, [] {
         DelayCall(
             [] {
                 if (_instance != nullptr)
@@ -224,7 +217,7 @@ void AppCommon::ShowQuitPopup() {
                     app->Quit();
             },
             QUIT_DELAY);
-    };
+    });
 }
 
 // On the desktop the process ends through the frame loop, so the window closes and every

@@ -7,7 +7,6 @@
 #include "ingame/rail.h"
 #include "ingame/sprite_animator.h"
 #include "ingame/ui_controller.h"
-#include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/sprite_renderer.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
+#include "player/top_hud_entry.h"
 #include "static_data/bread_level.h"
 
 namespace InGame {
@@ -102,7 +102,7 @@ void Engine::InitStage() {
     // The coin HUD shows the round's coins while playing; let it switch to them now.
     PlayData::IsPlaying = true;
     PlayData::getCash = 0;
-    MetaGame::TopHud::Refresh(true);
+    MetaGame::TopHudEntry::Refresh(true);
     PlayData::IsPlaying = false;
 }
 

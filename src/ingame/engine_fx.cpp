@@ -4,11 +4,11 @@
 
 #include "app/app_common.h"
 #include "ingame/engine.h"
-#include "ingame/fx_particle_burst.h"
-#include "ingame/fx_scale_tween.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_system.h"
+#include "platform/ui/tween.h"
 
 namespace InGame {
 namespace {
@@ -68,7 +68,9 @@ void Engine::ShowMatchFx(bool isRight, platform::Image* targetImg, EBread /*matc
                 (isRight ? m_RightBread : m_LeftBread)[static_cast<size_t>(idx)]) {
             side->transform().SetLocalScale(platform::Vector3::One());
             App::AppCommon::DelayCall(
-                [side] { FxScaleTween::ScaleTo(side->transform(), SIDE_REST_SCALE, POP_SECONDS); },
+                [side] {
+                    platform::Tween::ScaleTo(side->transform(), SIDE_REST_SCALE, POP_SECONDS);
+                },
                 POP_DELAY);
         }
     }
@@ -81,7 +83,7 @@ void Engine::ShowMatchFx(bool isRight, platform::Image* targetImg, EBread /*matc
 
 platform::Routine Engine::Co_MatchFx() {
     if (m_Ps != nullptr) {
-        if (auto* burst = m_Ps->GetComponent<FxParticleBurst>())
+        if (auto* burst = m_Ps->GetComponent<platform::ParticleSystem>())
             burst->Emit(MATCH_PARTICLES);
     }
     if (m_Light != nullptr)

@@ -4,11 +4,11 @@
 #include "ingame/play_data.h"
 #include "ingame/rail.h"
 #include "ingame/ui_controller.h"
-#include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/sprite_renderer.h"
 #include "player/mv_user.h"
+#include "player/top_hud_entry.h"
 
 namespace InGame {
 namespace {
@@ -132,10 +132,10 @@ bool Engine::ApplyItem(EItem applyItem, EBread inType) {
         case EItem::Coin:
             App::SoundManager::PlayFX(MVSoundManager::SFX_get_coin);
             if (m_BreadRail != nullptr && !m_BreadRail->m_Breads.empty())
-                MetaGame::TopHud::ShowCoinGetFx(
+                MetaGame::TopHudEntry::ShowCoinGetFx(
                     m_BreadRail->m_Breads.front()->transform().position(), COIN_FLY_COUNT);
             PlayData::getCash += COIN_ITEM_VALUE;
-            DelayCall([] { MetaGame::TopHud::Refresh(false); }, COIN_REFRESH_DELAY);
+            DelayCall([] { MetaGame::TopHudEntry::Refresh(false); }, COIN_REFRESH_DELAY);
             return true;
         case EItem::None:
             break;

@@ -7,22 +7,19 @@
 
 #include "ingame/bread.h"
 #include "ingame/engine.h"
-#include "ingame/layout/round_layout.h"
 #include "ingame/play_data.h"
 #include "ingame/rail.h"
 #include "ingame/ui_controller.h"
-#include "metagame/top_hud.h"
-#include "metagame/ui_controller.h"
 #include "platform/automation/automation_registry.h"
-#include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/ui/canvas.h"
+#include "platform/core/reset_registry.h"
 
 namespace InGame {
 namespace {
 
-// Over the rail's sprites (orders 0 to 10), under the coin counter and the popups.
-constexpr int INGAME_CANVAS_ORDER = 50;
+[[maybe_unused]] const bool registered =
+    platform::ResetRegistry::Add(platform::ResetRegistry::Stage::Game, "RoundAutomation",
+                                 [] { RoundAutomation::ResetStatics(); });
 
 nlohmann::json Types(const std::vector<EBread>& types) {
     nlohmann::json list = nlohmann::json::array();
@@ -72,41 +69,18 @@ nlohmann::json PlayDump() {
 
 }  // namespace
 
-void RoundAutomation::ShowRoundScreen() {
-    MetaGame::UIController* lobby = MetaGame::UIController::singleton;
-    if (Engine::singleton == nullptr) {
-        auto* canvasRoot = platform::GameObject::CreateUI("IngameCanvas");
-        auto* canvas = canvasRoot->AddComponent<platform::Canvas>();
-        canvas->SetSortingOrder(INGAME_CANVAS_ORDER);
-        canvas->SetExpandToScreen(true);
-        RoundLayout::Build(canvasRoot);
-        if (lobby != nullptr)
-            lobby->m_IngameCanvas = canvasRoot;
-    }
-    if (lobby != nullptr) {
-        if (lobby->m_Title != nullptr)
-            lobby->m_Title->SetActive(false);
-        if (lobby->m_IngameCanvas != nullptr)
-            lobby->m_IngameCanvas->SetActive(true);
-    }
-    MetaGame::TopHud::Show(0.0f);
+bool RoundAutomation::PlayFromScript() {
+    if (Engine::singleton == nullptr)
+        return false;
+    Engine::PlayGame([] {
+        ++_roundEnds;
+        platform::Log::Info(fmt::format("Round ended : score {}", PlayData::score));
+    });
+    return true;
 }
 
 void RoundAutomation::Register() {
     using platform::AutomationRegistry;
-    // Until the lobby's play flow exists, the round ends into the log only.
-    AutomationRegistry::RegisterCall("InGame.Engine.PlayGame", [](const auto& args) {
-        if (!args.empty())
-            return std::string("takes no arguments");
-        ShowRoundScreen();
-        if (Engine::singleton == nullptr)
-            return std::string("the round could not be built");
-        Engine::PlayGame([] {
-            ++_roundEnds;
-            platform::Log::Info(fmt::format("Round ended : score {}", PlayData::score));
-        });
-        return std::string();
-    });
     AutomationRegistry::RegisterCall("InGame.UIController.OnFailCallback", [](const auto& args) {
         if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
             return std::string("wants true or false");

@@ -2,16 +2,18 @@
 
 namespace InGame {
 
-// The round's entry points and state for the automation driver: starting a round from any
-// screen, answering the time-up offer, and the `play` key of the state dump.
+// The round's entry points and state for the automation driver: answering the time-up
+// offer, starting a round on a screen that is already shown, and the `play` key of the dump.
 class RoundAutomation {
 public:
     // Idempotent; registering again replaces the earlier entries.
     static void Register();
-    // Builds the round's screen on first use and switches the lobby over to it.
-    static void ShowRoundScreen();
+    // Starts a round on the round's screen, ending into a count instead of the lobby. False
+    // when the round's screen has not been built.
+    static bool PlayFromScript();
     // End-of-round callbacks of rounds started through the driver.
     static int RoundEnds() { return _roundEnds; }
+    static void ResetStatics() { _roundEnds = 0; }
 
 private:
     static inline int _roundEnds = 0;

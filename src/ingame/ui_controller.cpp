@@ -6,14 +6,12 @@
 #include <string>
 
 #include "app/mv_sound_manager.h"
+#include "app/popup_manager_entry.h"
 #include "ingame/engine.h"
 #include "ingame/fast_button.h"
 #include "ingame/fever_edge.h"
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
-#include "metagame/popup_alert.h"
-#include "metagame/popup_manager.h"
-#include "metagame/popup_stage_fail.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/reset_registry.h"
@@ -130,26 +128,24 @@ void UIController::ShowPause() {
     if (Engine::singleton != nullptr && Engine::singleton->timeCounter() <= 0.0f)
         return;
     PlayData::IsPause = true;
-    auto* alert = MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
-    if (alert == nullptr) {
-        // Nothing would ever end the pause.
-        PlayData::IsPause = false;
-        return;
-    }
-    alert->SetTexts(ExtensionMethod::LocaleUpper(PAUSE_TITLE),
-                    fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
+    const MetaGame::DialogTexts texts{
+        .title = ExtensionMethod::LocaleUpper(PAUSE_TITLE),
+        .contents = fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
                                 VelkUtil::NumberFormat::Grouped(PlayData::score)),
-                    ExtensionMethod::Locale(PAUSE_RESUME));
-    alert->event_ok = EndPause;
-    alert->event_close = EndPause;
-    _pausePopup = alert;
+        .left = ExtensionMethod::Locale(PAUSE_RESUME),
+        .right = {},
+    };
+    _pausePopup = MetaGame::PopupManagerEntry::ShowAlert(texts, EndPause, EndPause);
+    // Nothing would ever end the pause.
+    if (_pausePopup == nullptr)
+        PlayData::IsPause = false;
 }
 
 // Another popup taking the front (the time-up offer closes the pause) ends the hold.
 void UIController::HoldPause() {
     if (_pausePopup == nullptr)
         return;
-    if (MetaGame::PopupManager::GetCurrentPopup() == _pausePopup)
+    if (MetaGame::PopupManagerEntry::GetCurrentPopup() == _pausePopup)
         PlayData::IsPause = true;
     else
         _pausePopup = nullptr;
@@ -177,7 +173,8 @@ void UIController::PollKey(platform::Key key, FastButton* button, bool& held) {
         button->OnPointerUp({});
         button->OnPointerClick({});
     }
-    if (platform::Input::GetKeyDown(key) && !held && MetaGame::PopupManager::GetPopupCount() == 0) {
+    if (platform::Input::GetKeyDown(key) && !held &&
+        MetaGame::PopupManagerEntry::GetPopupCount() == 0) {
         held = true;
         button->OnPointerDown({});
     }
@@ -185,7 +182,7 @@ void UIController::PollKey(platform::Key key, FastButton* button, bool& held) {
 
 void UIController::OnApplicationFocus(bool hasFocus) {
     const double now = platform::Time::RealtimeSinceStartup();
-    if (PlayData::IsPlaying && hasFocus && MetaGame::PopupManager::GetPopupCount() == 0 &&
+    if (PlayData::IsPlaying && hasFocus && MetaGame::PopupManagerEntry::GetPopupCount() == 0 &&
         now - _pauseTime > PAUSE_AFTER_SECONDS) {
         OnMenu();
         return;
@@ -254,9 +251,9 @@ void UIController::ShowTimeUp(CALLBACK_BOOLEAN callback) {
         [] {
             if (singleton != nullptr)
                 Show(singleton->m_TimeUp, false);
-            if (MetaGame::PopupManager::GetPopupCount() > 0)
-                MetaGame::PopupManager::HidePopup();
-            MetaGame::PopupManager::ShowPopup<MetaGame::PopupStageFail>();
+            if (MetaGame::PopupManagerEntry::GetPopupCount() > 0)
+                MetaGame::PopupManagerEntry::HidePopup();
+            MetaGame::PopupManagerEntry::ShowStageFail();
         },
         TIME_UP_SECONDS);
 }

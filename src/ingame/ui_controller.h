@@ -18,9 +18,6 @@ class Text;
 
 class FeverEdge;
 
-namespace MetaGame {
-class Popup;
-}  // namespace MetaGame
 class SpriteImport;
 
 namespace InGame {
@@ -133,7 +130,7 @@ private:
     static inline float _timeProgress = 0.0f;
     static inline double _pauseTime = 0.0;
     static inline CALLBACK_BOOLEAN _failPopupCallback;
-    static inline MetaGame::Popup* _pausePopup = nullptr;
+    static inline platform::Component* _pausePopup = nullptr;
 
     bool _leftKeyHeld = false;
     bool _rightKeyHeld = false;

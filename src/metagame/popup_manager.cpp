@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sound_manager.h"
+#include "metagame/popup_entry_binding.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -22,11 +23,14 @@ std::string RegistrationName(std::string name) {
 }  // namespace
 
 PopupManager::~PopupManager() {
+    if (singleton == this)
+        PopupEntryBinding::Unbind();
     singleton.Release(this);
 }
 
 void PopupManager::Awake() {
     singleton.Claim(this);
+    PopupEntryBinding::Bind();
     RegisterChildren();
     platform::AutomationRegistry::RegisterDump("popups",
                                                [] { return nlohmann::json(PopupStack()); });

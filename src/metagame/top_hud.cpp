@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "player/ext/number_format.h"
 #include "player/mv_user.h"
+#include "player/top_hud_entry.h"
 
 namespace MetaGame {
 namespace {
@@ -45,11 +46,19 @@ platform::Image* CoinImage(platform::Transform* coin) {
 }  // namespace
 
 TopHud::~TopHud() {
+    if (singleton == this) {
+        TopHudEntry::Refresh.Unbind(&Refresh);
+        TopHudEntry::Show.Unbind(&Show);
+        TopHudEntry::ShowCoinGetFx.Unbind(&ShowCoinGetFx);
+    }
     singleton.Release(this);
 }
 
 void TopHud::Awake() {
     singleton.Claim(this);
+    TopHudEntry::Refresh.Bind(&Refresh);
+    TopHudEntry::Show.Bind(&Show);
+    TopHudEntry::ShowCoinGetFx.Bind(&ShowCoinGetFx);
 }
 
 void TopHud::ResetStatics() {

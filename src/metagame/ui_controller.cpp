@@ -5,7 +5,10 @@
 
 #include "app/mv_sound_manager.h"
 #include "app/sound_manager.h"
+#include "ingame/round_automation.h"
 #include "ingame/ui_controller.h"
+#include "metagame/layout/lobby_layout.h"
+#include "metagame/top_hud.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
@@ -36,6 +39,19 @@ void UIController::Awake() {
             ShowTitle();
             return std::string();
         });
+    // FIXME: the play button's flow ends the round into the lobby; scripts start a round
+    // without the item shop and count its ends.
+    platform::AutomationRegistry::RegisterCall(
+        "InGame.Engine.PlayGame", [](const std::vector<std::string>& args) {
+            if (!args.empty())
+                return std::string("takes no arguments");
+            if (!IsReady())
+                return std::string("the lobby is not set up");
+            ShowIngame();
+            if (!InGame::RoundAutomation::PlayFromScript())
+                return std::string("the round could not be built");
+            return std::string();
+        });
 }
 
 void UIController::OnEnable() {
@@ -55,6 +71,16 @@ void UIController::ShowTitle() {
     SetActive(singleton->m_Title, true);
     SetActive(singleton->m_IngameCanvas, false);
     Refresh();
+}
+
+void UIController::ShowIngame() {
+    if (singleton == nullptr)
+        return;
+    if (singleton->m_IngameCanvas == nullptr)
+        singleton->m_IngameCanvas = LobbyLayout::BuildIngameCanvas();
+    SetActive(singleton->m_Title, false);
+    SetActive(singleton->m_IngameCanvas, true);
+    TopHud::Show(0.0f);
 }
 
 // FIXME: the best score, the ranking, the upgrade badge and the daily bonus join here with

@@ -29,6 +29,9 @@ public:
 
     // Back to the lobby: the lobby music, the title screen, refreshed displays.
     static void ShowTitle();
+    // The round's screen in place of the title, with the coin counter; the screen is built
+    // the first time.
+    static void ShowIngame();
     // Refreshes every lobby display; also after a language change.
     static void Refresh();
     static void ShowLoading();

@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/mv_sound_manager.h"
-#include "metagame/top_hud.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "player/ext/json_record.h"
+#include "player/top_hud_entry.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ void MVUser::Cash(std::int32_t value) {
         Data().cash = value;
     _dirty = true;
     App::SoundManager::PlayFX(MVSoundManager::SFX_get_coin, 0.0f);
-    MetaGame::TopHud::Refresh(false);
+    MetaGame::TopHudEntry::Refresh(false);
 }
 
 std::int32_t MVUser::GiftPoint() {

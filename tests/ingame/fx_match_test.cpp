@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "ingame/fx_particle_burst.h"
 #include "ingame/layout/round_fx_layout.h"
 #include "ingame/sprite_animator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_system.h"
 #include "platform/ui/sprite_renderer.h"
 #include "round_fixture.h"
 
@@ -112,7 +112,7 @@ TEST_F(MatchFxTest, AnotherMatchRestartsTheHighlight) {
     EXPECT_TRUE(lightOf(firstSide)->enabled());
     EXPECT_FALSE(lightOf(!firstSide)->enabled());
     EXPECT_FALSE(engine->m_Light->activeSelf());
-    auto* burst = engine->m_Ps->GetComponent<InGame::FxParticleBurst>();
+    auto* burst = engine->m_Ps->GetComponent<platform::ParticleSystem>();
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->aliveCount(), 15u);
 

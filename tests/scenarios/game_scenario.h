@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_scene.h"
+#include "app/root/game_scene.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"

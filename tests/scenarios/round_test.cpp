@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/game_scene.h"
+#include "app/root/game_scene.h"
 #include "game_scenario.h"
 #include "ingame/round_automation.h"
 #include "platform/automation/automation_registry.h"

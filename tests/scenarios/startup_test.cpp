@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/app_common.h"
-#include "app/game_scene.h"
+#include "app/root/game_scene.h"
 #include "game_scenario.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"

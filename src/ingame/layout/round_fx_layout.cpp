@@ -7,7 +7,6 @@
 
 #include "ingame/engine.h"
 #include "ingame/fever_edge.h"
-#include "ingame/fx_particle_burst.h"
 #include "ingame/rail.h"
 #include "ingame/sprite_animator.h"
 #include "platform/core/game_object.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_system.h"
 
 namespace InGame::RoundFxLayout {
 namespace {
@@ -99,8 +99,8 @@ void BuildBurst(Engine& engine) {
     auto* layer = platform::GameObject::CreateUI("RoundFx");
     layer->AddComponent<platform::Canvas>()->SetSortingOrder(BURST_SORTING_ORDER);
     auto* object = platform::GameObject::CreateUI("Ps", layer);
-    auto* burst = object->AddComponent<FxParticleBurst>();
-    burst->m_Sprite = platform::SpriteLibrary::Get("fx_sparkle");
+    auto* burst = object->AddComponent<platform::ParticleSystem>();
+    burst->sprite = platform::SpriteLibrary::Get("fx_sparkle");
     object->transform().SetPosition(RailFront(engine));
     engine.m_Ps = object;
 }

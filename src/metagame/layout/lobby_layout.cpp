@@ -1,5 +1,6 @@
 #include "metagame/layout/lobby_layout.h"
 
+#include "ingame/layout/round_layout.h"
 #include "metagame/layout/loading_layout.h"
 #include "metagame/loading.h"
 #include "metagame/ui_controller.h"
@@ -59,6 +60,16 @@ UIController* LobbyLayout::Build(GameObject* parent) {
     controller->m_Loading = &LoadingLayout::Build(lobby)->gameObject();
     lobby->SetActive(true);
     return controller;
+}
+
+GameObject* LobbyLayout::BuildIngameCanvas() {
+    GameObject* canvasRoot = GameObject::CreateUI("IngameCanvas");
+    auto* canvas = canvasRoot->AddComponent<platform::Canvas>();
+    canvas->SetSortingOrder(INGAME_CANVAS_ORDER);
+    canvas->SetExpandToScreen(true);
+    InGame::RoundLayout::Build(canvasRoot);
+    canvasRoot->SetActive(false);
+    return canvasRoot;
 }
 
 }  // namespace MetaGame

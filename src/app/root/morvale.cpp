@@ -1,4 +1,4 @@
-#include "app/morvale.h"
+#include "app/root/morvale.h"
 
 #include <atomic>
 #include <memory>

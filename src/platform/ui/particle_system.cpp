@@ -1,4 +1,4 @@
-#include "ingame/fx_particle_burst.h"
+#include "platform/ui/particle_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 
-namespace InGame {
+namespace platform {
 namespace {
 
 constexpr float GOLDEN_ANGLE = 2.39996323f;
@@ -17,20 +17,20 @@ constexpr float SLOW_SHARE = 0.55f;
 
 }  // namespace
 
-size_t FxParticleBurst::aliveCount() const {
+size_t ParticleSystem::aliveCount() const {
     return static_cast<size_t>(
         std::count_if(_particles.begin(), _particles.end(), [](const auto& p) { return p.alive; }));
 }
 
-FxParticleBurst::Particle& FxParticleBurst::Take() {
+ParticleSystem::Particle& ParticleSystem::Take() {
     for (Particle& p : _particles) {
         if (!p.alive)
             return p;
     }
     if (_particles.size() < MAX_PARTICLES) {
-        auto* object = platform::GameObject::CreateUI("Particle", &gameObject());
+        auto* object = GameObject::CreateUI("Particle", &gameObject());
         Particle fresh;
-        fresh.image = object->AddComponent<platform::Image>();
+        fresh.image = object->AddComponent<Image>();
         fresh.image->SetRaycastTarget(false);
         _particles.push_back(fresh);
         return _particles.back();
@@ -39,7 +39,7 @@ FxParticleBurst::Particle& FxParticleBurst::Take() {
                              [](const auto& a, const auto& b) { return a.age < b.age; });
 }
 
-void FxParticleBurst::Emit(int count) {
+void ParticleSystem::Emit(int count) {
     if (count <= 0 || !gameObject().activeInHierarchy())
         return;
     _spin += GOLDEN_ANGLE;
@@ -47,14 +47,14 @@ void FxParticleBurst::Emit(int count) {
         Particle& p = Take();
         const float angle = _spin + 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
                                         static_cast<float>(count);
-        const float speed = m_Speed * (i % 2 == 0 ? 1.0f : SLOW_SHARE);
-        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        const float pace = speed * (i % 2 == 0 ? 1.0f : SLOW_SHARE);
+        p.velocity = {std::cos(angle) * pace, std::sin(angle) * pace};
         p.age = 0.0f;
         p.alive = true;
-        p.image->SetSprite(m_Sprite);
-        if (m_Sprite)
+        p.image->SetSprite(sprite);
+        if (sprite)
             p.image->SetNativeSize();
-        p.image->SetColor(platform::Color::White());
+        p.image->SetColor(Color::White());
         auto& t = p.image->transform();
         t.SetLocalPosition({0.0f, 0.0f, 0.0f});
         t.SetLocalScale(1.0f);
@@ -63,37 +63,37 @@ void FxParticleBurst::Emit(int count) {
     }
 }
 
-void FxParticleBurst::Update(float deltaTime) {
+void ParticleSystem::Update(float deltaTime) {
     for (Particle& p : _particles) {
         if (!p.alive)
             continue;
         p.age += deltaTime;
-        if (p.age >= m_Lifetime) {
+        if (p.age >= lifetime) {
             Kill(p);
             continue;
         }
-        const float life = p.age / m_Lifetime;
+        const float life = p.age / lifetime;
         auto& t = p.image->transform();
-        const platform::Vector3 at = t.localPosition();
+        const Vector3 at = t.localPosition();
         t.SetLocalPosition(
             {at.x + p.velocity.x * deltaTime, at.y + p.velocity.y * deltaTime, 0.0f});
-        p.velocity.y += m_Gravity * deltaTime;
+        p.velocity.y += gravity * deltaTime;
         t.SetLocalScale(1.0f + (END_SCALE - 1.0f) * life);
         p.image->SetColor({1.0f, 1.0f, 1.0f, 1.0f - life * life});
     }
 }
 
-void FxParticleBurst::OnDisable() {
+void ParticleSystem::OnDisable() {
     for (Particle& p : _particles) {
         if (p.alive)
             Kill(p);
     }
 }
 
-void FxParticleBurst::Kill(Particle& particle) {
+void ParticleSystem::Kill(Particle& particle) {
     particle.alive = false;
     // The image, not its object: this also runs while the emitter's object is turning off.
     particle.image->SetEnabled(false);
 }
 
-}  // namespace InGame
+}  // namespace platform

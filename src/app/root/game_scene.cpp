@@ -1,6 +1,6 @@
-#include "app/game_scene.h"
+#include "app/root/game_scene.h"
 
-#include "app/morvale.h"
+#include "app/root/morvale.h"
 #include "ingame/round_automation.h"
 #include "metagame/layout/lobby_layout.h"
 #include "metagame/layout/popup_layer_layout.h"

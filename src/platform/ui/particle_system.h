@@ -8,23 +8,20 @@
 #include "platform/render/sprite.h"
 
 namespace platform {
+
 class Image;
-}
 
-namespace InGame {
-
-// A burst of sprite particles on a UI object: each flies out from the object's centre,
-// falls, shrinks and fades. The images are kept and reused, so bursts at the rate of
-// matches allocate nothing once warm.
-// FIXME: the platform layer's particle emitter should replace this once it exists.
-class FxParticleBurst : public platform::Component {
+// An emitter of sprite particles on a UI object: Emit(n) sends n particles out from the
+// object's centre in a ring; each falls, shrinks and fades. The images are kept and reused,
+// so bursts at a high rate allocate nothing once warm.
+class ParticleSystem : public Component {
 public:
     static constexpr size_t MAX_PARTICLES = 90;
 
-    platform::SpritePtr m_Sprite;
-    float m_Lifetime = 0.45f;
-    float m_Speed = 320.0f;
-    float m_Gravity = -900.0f;
+    SpritePtr sprite;
+    float lifetime = 0.45f;
+    float speed = 320.0f;
+    float gravity = -900.0f;
 
     void Emit(int count);
     size_t aliveCount() const;
@@ -35,8 +32,8 @@ protected:
 
 private:
     struct Particle {
-        platform::Image* image = nullptr;
-        platform::Vector2 velocity;
+        Image* image = nullptr;
+        Vector2 velocity;
         float age = 0.0f;
         bool alive = false;
     };
@@ -49,4 +46,4 @@ private:
     float _spin = 0.0f;
 };
 
-}  // namespace InGame
+}  // namespace platform

@@ -4,12 +4,15 @@
 
 #include "app/app_common.h"
 #include "platform/core/routine.h"
+#include "static_data/reward_type.h"
 
 namespace App {
 
 // The game's root: fills the shell's hooks with the game's screens and runs the start-up.
 class Morvale : public AppCommon {
 public:
+    using RewardType = ::RewardType;
+
     // The database root URL; ends with "/" because paths are appended to it directly.
     static inline std::string CLOUD_URL;
 
