@@ -1,5 +1,6 @@
 #include "platform/text/font_library.h"
 
+#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <fontconfig/fontconfig.h>

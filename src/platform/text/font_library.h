@@ -1,13 +1,14 @@
 #pragma once
 
-#include <SDL_ttf.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// SDL_ttf's own declaration, so this header needs none of SDL's.
+typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 

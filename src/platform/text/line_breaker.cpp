@@ -1,10 +1,12 @@
 #include "platform/text/line_breaker.h"
 
 #include <fmt/format.h>
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
 
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/text/text_utf8.h"
@@ -33,12 +35,18 @@ std::vector<std::size_t> PlainBoundaries(std::string_view text, bool lines) {
 
 }  // namespace
 
-LineBreaker::LineBreaker() = default;
+struct LineBreaker::Iterators {
+    std::unordered_map<std::string, std::unique_ptr<icu::BreakIterator>> byKey;
+
+    icu::BreakIterator* Get(std::string_view language, Kind kind);
+};
+
+LineBreaker::LineBreaker() : iterators_(std::make_unique<Iterators>()) {}
 LineBreaker::~LineBreaker() = default;
 
-icu::BreakIterator* LineBreaker::Iterator(std::string_view language, Kind kind) {
+icu::BreakIterator* LineBreaker::Iterators::Get(std::string_view language, Kind kind) {
     std::string key = fmt::format("{}:{}", kind == Kind::Line ? 'L' : 'C', language);
-    if (auto it = iterators_.find(key); it != iterators_.end()) {
+    if (auto it = byKey.find(key); it != byKey.end()) {
         return it->second.get();
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -55,12 +63,12 @@ icu::BreakIterator* LineBreaker::Iterator(std::string_view language, Kind kind) 
             fmt::format("Text: no ICU break rules for '{}': {}", language, u_errorName(status)));
         iterator.reset();
     }
-    return iterators_.emplace(std::move(key), std::move(iterator)).first->second.get();
+    return byKey.emplace(std::move(key), std::move(iterator)).first->second.get();
 }
 
 std::vector<std::size_t> LineBreaker::Boundaries(std::string_view text, std::string_view language,
                                                  Kind kind) {
-    icu::BreakIterator* iterator = Iterator(language, kind);
+    icu::BreakIterator* iterator = iterators_->Get(language, kind);
     if (iterator == nullptr) {
         return PlainBoundaries(text, kind == Kind::Line);
     }

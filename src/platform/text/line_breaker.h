@@ -1,13 +1,10 @@
 #pragma once
 
-#include <unicode/brkiter.h>
-
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -34,7 +31,8 @@ public:
 private:
     enum class Kind { Line, Character };
 
-    icu::BreakIterator* Iterator(std::string_view language, Kind kind);
+    struct Iterators;
+
     // Byte offsets after `text`'s break opportunities, ending with text.size().
     std::vector<std::size_t> Boundaries(std::string_view text, std::string_view language,
                                         Kind kind);
@@ -46,7 +44,8 @@ private:
                          std::string_view language, int maxWidth, const Measure& measure,
                          std::vector<std::string>& out);
 
-    std::unordered_map<std::string, std::unique_ptr<icu::BreakIterator>> iterators_;
+    // ICU's break iterators by kind and language, made on first use.
+    std::unique_ptr<Iterators> iterators_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/text/text_layout.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 

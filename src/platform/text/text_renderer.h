@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL_surface.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +7,8 @@
 #include <vector>
 
 #include "platform/text/text_style.h"
+
+struct SDL_Surface;
 
 namespace platform {
 
