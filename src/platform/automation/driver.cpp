@@ -111,6 +111,7 @@ nlohmann::json EmptyFor(std::string_view key) {
 
 Driver::Driver(Application& app, std::ostream& out) : app_(app), out_(out) {
     logSubscription_ = Log::Subscribe([this](const LogLine& line) {
+        std::lock_guard lock(logMutex_);
         log_.push_back(line);
         if (log_.size() > LOG_LINES_KEPT)
             log_.pop_front();
@@ -196,8 +197,10 @@ nlohmann::json Driver::Dump() const {
     dump["objects"] = std::move(objects);
     dump["prefs"] = Prefs::ToJson();
     nlohmann::json log = nlohmann::json::array();
-    for (const auto& line : log_) {
-        log.push_back({{"type", Log::TypeName(line.type)}, {"message", line.message}});
+    {
+        std::lock_guard lock(logMutex_);
+        for (const auto& line : log_)
+            log.push_back({{"type", Log::TypeName(line.type)}, {"message", line.message}});
     }
     dump["log"] = std::move(log);
     return dump;
@@ -225,7 +228,8 @@ nlohmann::json Driver::Lookup(std::string_view path, std::string& error) const {
             // segments that names a member.
             for (size_t j = segments.size(); j > i + 1; --j) {
                 std::string joined = segments[i];
-                for (size_t k = i + 1; k < j; ++k) joined += "." + segments[k];
+                for (size_t k = i + 1; k < j; ++k)
+                    joined += "." + segments[k];
                 if (node->contains(joined)) {
                     key = joined;
                     i = j - 1;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <istream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -54,6 +55,8 @@ private:
     std::string error_;
     bool quit_ = false;
     int lineNumber_ = 0;
+    // The latest lines, for dumps; filled on whichever thread logged.
+    mutable std::mutex logMutex_;
     std::deque<LogLine> log_;
     Log::SubscriptionId logSubscription_ = 0;
 };

@@ -48,6 +48,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Activate() {
+    // Nothing wakes once its object's destroy hooks have begun: it would miss them.
+    if (owner_->tearingDown_)
+        return;
     if (!awoken_) {
         awoken_ = true;
         Awake();

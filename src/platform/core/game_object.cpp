@@ -1,7 +1,10 @@
 #include "platform/core/game_object.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace platform {
@@ -24,7 +27,12 @@ GameObject::GameObject(std::string name, Kind kind, GameObject* parent)
     } else {
         transform_ = std::make_unique<Transform>(*this);
     }
-    activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
+    if (parent != nullptr) {
+        // Born under a dying parent, it dies with it; under one being torn down it never wakes.
+        destroyPending_ = parent->destroyPending_;
+        tearingDown_ = parent->tearingDown_;
+        activeInHierarchy_ = parent->activeInHierarchy_ && !tearingDown_;
+    }
 }
 
 GameObject::~GameObject() {
@@ -52,8 +60,23 @@ GameObject* GameObject::CreateUI(std::string name, GameObject* parent) {
 void GameObject::Destroy(GameObject* object) {
     if (object == nullptr || object->destroyPending_)
         return;
-    object->destroyPending_ = true;
+    object->MarkDying();
     Scene::Current().QueueDestroy(object);
+}
+
+void GameObject::MarkDying() {
+    destroyPending_ = true;
+    // A descendant destroyed earlier now goes with this one, so its queue entry cannot
+    // outlive it.
+    Scene::Current().Unqueue(this);
+    for (const auto& child : children_)
+        child->MarkDying();
+}
+
+void GameObject::BeginTeardown() {
+    tearingDown_ = true;
+    for (const auto& child : children_)
+        child->BeginTeardown();
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
@@ -96,7 +119,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool parentActive) {
-    bool now = parentActive && activeSelf_;
+    bool now = parentActive && activeSelf_ && !tearingDown_;
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
@@ -134,9 +157,17 @@ void GameObject::SetParent(GameObject* newParent) {
         if (p == this)
             return;  // would make a cycle
     }
+    if (destroyPending_ || (newParent != nullptr && newParent->tearingDown_)) {
+        Log::Warning(
+            fmt::format("'{}' stays where it is: {} being destroyed", path(),
+                        destroyPending_ ? "it is" : fmt::format("'{}' is", newParent->path())));
+        return;
+    }
     std::unique_ptr<GameObject> self = DetachFromParent();
     parent_ = newParent;
     SiblingList().push_back(std::move(self));
+    if (parent_ != nullptr && parent_->destroyPending_)
+        MarkDying();
     PropagateActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 

@@ -25,6 +25,8 @@ public:
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     // The same with a RectTransform, for UI elements.
     static GameObject* CreateUI(std::string name, GameObject* parent = nullptr);
+    // Marks the object and everything under it dying at once; they go at the end of the
+    // frame, children's hooks before their parent's. A dying object is left alone.
     static void Destroy(GameObject* object);
     // The first active object whose name is `nameOrPath` or whose path ends with it.
     static GameObject* Find(std::string_view nameOrPath);
@@ -39,11 +41,13 @@ public:
     Kind kind() const { return kind_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Destroyed, or under a destroyed object: it goes at the end of the frame.
     bool destroyed() const { return destroyPending_; }
     // Activation runs OnEnable of every component that becomes active before it returns.
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
+    // A dying object stays where it is; one moved under a dying parent dies with it.
     void SetParent(GameObject* newParent);
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const { return children_[index].get(); }
@@ -98,6 +102,8 @@ private:
     void PropagateActive(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
     std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+    void MarkDying();
+    void BeginTeardown();
     void RunDestroyHooks();
 
     template <typename T>
@@ -123,6 +129,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // Its destroy hooks are running: nothing under it wakes any more.
+    bool tearingDown_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

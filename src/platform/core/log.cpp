@@ -2,7 +2,9 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -10,9 +12,16 @@
 namespace platform {
 namespace {
 
+struct Subscription {
+    Log::SubscriptionId id = 0;
+    // Shared, so a subscriber that unsubscribes itself is not destroyed while it runs.
+    std::shared_ptr<const Log::Subscriber> call;
+};
+
 struct LogState {
+    // Held through the subscribers too; recursive, so one may log, subscribe or unsubscribe.
     std::recursive_mutex mutex;
-    std::vector<std::pair<Log::SubscriptionId, Log::Subscriber>> subscribers;
+    std::vector<Subscription> subscribers;
     Log::SubscriptionId nextId = 1;
     std::FILE* file = nullptr;
     bool echo = true;
@@ -69,39 +78,39 @@ void Log::Exception(std::string_view message, std::string_view stack) {
 void Log::Write(LogType type, std::string_view message, std::string_view stack) {
     LogLine line{type, std::string(message), std::string(stack)};
     auto& state = State();
-    std::vector<Subscriber> subscribers;
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.echo) {
-            std::fprintf(stderr, "[%s] %s\n", TypeName(type), line.message.c_str());
-        }
-        if (state.file != nullptr) {
-            std::fprintf(state.file, "[%s] %s\n", TypeName(type), line.message.c_str());
-            if (!line.stack.empty() && type != LogType::Log) {
-                std::fprintf(state.file, "%s\n", line.stack.c_str());
-            }
-            std::fflush(state.file);
-        }
-        for (auto& [id, subscriber] : state.subscribers)
-            subscribers.push_back(subscriber);
+    // One line at a time from start to end: subscribers see the file's order, never run
+    // concurrently, and one that Unsubscribe has returned for is not running any more.
+    std::lock_guard lock(state.mutex);
+    if (state.echo)
+        std::fprintf(stderr, "[%s] %s\n", TypeName(type), line.message.c_str());
+    if (state.file != nullptr) {
+        std::fprintf(state.file, "[%s] %s\n", TypeName(type), line.message.c_str());
+        if (!line.stack.empty() && type != LogType::Log)
+            std::fprintf(state.file, "%s\n", line.stack.c_str());
+        std::fflush(state.file);
     }
-    // Called outside the lock so that a subscriber may log or unsubscribe.
-    for (auto& subscriber : subscribers)
-        subscriber(line);
+    // A copy: a subscriber may change the list; one it removes is not called afterwards.
+    std::vector<Subscription> subscribers = state.subscribers;
+    for (const Subscription& subscription : subscribers) {
+        bool still = std::ranges::any_of(
+            state.subscribers, [&](const Subscription& s) { return s.id == subscription.id; });
+        if (still)
+            (*subscription.call)(line);
+    }
 }
 
 Log::SubscriptionId Log::Subscribe(Subscriber subscriber) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     SubscriptionId id = state.nextId++;
-    state.subscribers.emplace_back(id, std::move(subscriber));
+    state.subscribers.push_back({id, std::make_shared<const Subscriber>(std::move(subscriber))});
     return id;
 }
 
 void Log::Unsubscribe(SubscriptionId id) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    std::erase_if(state.subscribers, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(state.subscribers, [id](const Subscription& s) { return s.id == id; });
 }
 
 bool Log::OpenFile(const std::string& path) {

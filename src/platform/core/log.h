@@ -15,7 +15,12 @@ struct LogLine {
 };
 
 // The engine's log stream. Every line goes to stderr, to the log file once one is
-// opened, and to each subscriber, in the order they subscribed. Thread-safe.
+// opened, and to each subscriber, in the order they subscribed.
+// Any thread may log, subscribe and unsubscribe. Lines pass one at a time, so subscribers
+// run on the logging thread but never two at once, and see the file's order; a subscriber
+// may log, subscribe or unsubscribe, but must not wait for another thread. Once
+// Unsubscribe returns, that subscriber is not running (unless it is the caller) and is
+// not called again.
 class Log {
 public:
     using Subscriber = std::function<void(const LogLine&)>;

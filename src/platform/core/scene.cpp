@@ -1,13 +1,13 @@
 #include "platform/core/scene.h"
 
-#include <algorithm>
-
 #include "platform/core/game_object.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 
 namespace platform {
 namespace {
+
+constexpr int RESET_ROUNDS = 8;
 
 std::unique_ptr<Scene>& Slot() {
     static std::unique_ptr<Scene> scene = std::make_unique<Scene>();
@@ -32,14 +32,17 @@ Scene& Scene::Current() {
 }
 
 void Scene::Reset() {
-    auto& slot = Slot();
-    for (auto& root : slot->roots_) {
-        if (!root->destroyed())
+    Scene& scene = *Slot();
+    // Hooks may leave new roots behind: they get their hooks too, for a bounded number of
+    // rounds, so an OnDestroy that always creates another root cannot hang the reset.
+    for (int round = 0; round < RESET_ROUNDS && !scene.roots_.empty(); ++round) {
+        for (const auto& root : scene.roots_)
             GameObject::Destroy(root.get());
+        scene.FlushDestroyed();
     }
-    slot->FlushDestroyed();
-    slot->routines_.Clear();
-    slot->roots_.clear();
+    scene.pendingDestroy_.clear();
+    scene.routines_.Clear();
+    scene.roots_.clear();
     Time::MarkLevelLoaded();
 }
 
@@ -81,22 +84,18 @@ void Scene::QueueDestroy(GameObject* object) {
     pendingDestroy_.push_back(object);
 }
 
+void Scene::Unqueue(const GameObject* object) {
+    std::erase(pendingDestroy_, object);
+}
+
 void Scene::FlushDestroyed() {
+    // One at a time: hooks may destroy more objects, which queue behind the rest.
     while (!pendingDestroy_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(pendingDestroy_);
-        for (GameObject* object : batch) {
-            // A child queued together with its parent is gone with the parent already.
-            bool underQueuedParent = false;
-            for (GameObject* p = object->parent(); p != nullptr; p = p->parent()) {
-                if (std::find(batch.begin(), batch.end(), p) != batch.end())
-                    underQueuedParent = true;
-            }
-            if (underQueuedParent)
-                continue;
-            object->RunDestroyHooks();
-            std::unique_ptr<GameObject> owned = object->DetachFromParent();
-        }
+        GameObject* object = pendingDestroy_.front();
+        pendingDestroy_.erase(pendingDestroy_.begin());
+        object->BeginTeardown();
+        object->RunDestroyHooks();
+        std::unique_ptr<GameObject> owned = object->DetachFromParent();
     }
 }
 

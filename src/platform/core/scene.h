@@ -29,15 +29,19 @@ public:
 
     // Every active object, depth first in hierarchy order.
     std::vector<GameObject*> ActiveObjects() const;
-    void QueueDestroy(GameObject* object);
 
     ~Scene();
 
 private:
     friend class GameObject;
 
+    void QueueDestroy(GameObject* object);
+    void Unqueue(const GameObject* object);
+
     std::vector<std::unique_ptr<GameObject>> roots_;
     RoutineRunner routines_;
+    // The topmost dying objects, in the order they were destroyed. Everything under them is
+    // dying too and never queued, so an entry is alive until its own turn comes.
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> updateList_;
 };

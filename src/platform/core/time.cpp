@@ -14,7 +14,9 @@ namespace {
 
 void Time::BeginFrame(double realElapsed) {
     realElapsed = std::max(realElapsed, 0.0);
-    realtime_ += realElapsed;
+    // Only the frame loop writes it.
+    realtime_.store(realtime_.load(std::memory_order_relaxed) + realElapsed,
+                    std::memory_order_relaxed);
     delta_ = std::min(realElapsed, MAX_DELTA);
     unscaledTime_ += delta_;
     scaledTime_ += delta_ * scale_;
@@ -26,7 +28,7 @@ void Time::Reset() {
     scale_ = 1.0;
     scaledTime_ = 0.0;
     unscaledTime_ = 0.0;
-    realtime_ = 0.0;
+    realtime_.store(0.0, std::memory_order_relaxed);
     levelLoadTime_ = 0.0;
     frameCount_ = 0;
 }

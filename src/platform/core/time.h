@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -15,7 +16,7 @@ public:
     static float UnscaledDeltaTime() { return static_cast<float>(delta_); }
     static double ScaledTime() { return scaledTime_; }
     static double UnscaledTime() { return unscaledTime_; }
-    static double RealtimeSinceStartup() { return realtime_; }
+    static double RealtimeSinceStartup() { return realtime_.load(std::memory_order_relaxed); }
     static float TimeSinceLevelLoad() { return static_cast<float>(scaledTime_ - levelLoadTime_); }
     static std::int64_t FrameCount() { return frameCount_; }
     static float TimeScale() { return static_cast<float>(scale_); }
@@ -32,7 +33,8 @@ private:
     static inline double scale_ = 1.0;
     static inline double scaledTime_ = 0.0;
     static inline double unscaledTime_ = 0.0;
-    static inline double realtime_ = 0.0;
+    // Atomic: the pinned Clock reads it on worker threads too (crash reports).
+    static inline std::atomic<double> realtime_ = 0.0;
     static inline double levelLoadTime_ = 0.0;
     static inline std::int64_t frameCount_ = 0;
 };

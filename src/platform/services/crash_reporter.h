@@ -8,7 +8,8 @@ namespace platform {
 
 // The cloud backend's crash reporting on the desktop: every report is appended as one JSON
 // line to crash_reports.jsonl in the persistent data folder. It never writes to the log, so
-// a log subscriber may forward log lines here without looping.
+// a log subscriber may forward log lines here without looping. Any thread may report: a
+// report is written at once, under a lock, so one made just before a crash is kept.
 class CrashReporter {
 public:
     struct Report {
@@ -18,7 +19,8 @@ public:
 
     static void Log(std::string_view text);
     static void LogException(std::string_view message);
-    static const std::vector<Report>& Reports();
+    // A copy: other threads may be adding to the list.
+    static std::vector<Report> Reports();
     static std::string FilePath();
     static void Reset();
 };

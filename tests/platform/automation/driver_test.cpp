@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/automation/automation_registry.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -162,6 +168,34 @@ TEST_F(DriverTest, ScreenshotWritesAPng) {
     auto bytes = AtomicFile::Read(png);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
+}
+
+TEST_F(DriverTest, DumpsTheLatestLinesWhileWorkerThreadsLog) {
+    ASSERT_TRUE(Run("start\n")) << driver->error();
+    Log::SetEchoToStderr(false);
+    constexpr int THREADS = 3, LINES = 200;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < THREADS; ++t) {
+        workers.emplace_back([t, &finished] {
+            for (int i = 0; i < LINES; ++i)
+                Log::Info("worker " + std::to_string(t) + "-" + std::to_string(i));
+            ++finished;
+        });
+    }
+    while (finished < THREADS)
+        driver->Dump();
+    for (std::thread& worker : workers)
+        worker.join();
+    Log::SetEchoToStderr(true);
+
+    std::set<std::string> kept;
+    nlohmann::json dump = driver->Dump();
+    for (const auto& line : dump["log"])
+        kept.insert(line["message"].get<std::string>());
+    EXPECT_EQ(kept.size(), Driver::LOG_LINES_KEPT);
+    for (const std::string& message : kept)
+        EXPECT_TRUE(message.starts_with("worker ")) << message;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "platform/core/hook_probe.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui_test_support.h"
@@ -197,6 +200,62 @@ TEST(EventSystem, ToleratesHandlersThatChangeTheScene) {
         platform::testing::StepFrame();  // the destroyed die here
         ui_test::Tap(CENTRE);
         EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST(EventSystem, ClickHandlersThatDestroyRunEveryHookOnce) {
+    using Journal = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* self, GameObject* panel)> onClick;
+        Journal hooks;
+        std::vector<std::string> remaining;
+    };
+    const Journal selfHooks = {"Label.OnDisable", "Label.OnDestroy", "Btn.OnDisable",
+                               "Btn.OnDestroy"};
+    Journal panelHooks = selfHooks;
+    panelHooks.insert(panelHooks.end(), {"Panel.OnDisable", "Panel.OnDestroy"});
+    const Case cases[] = {
+        {"destroys its own object",
+         [](GameObject* self, GameObject*) { GameObject::Destroy(self); },
+         selfHooks,
+         {"Canvas", "Canvas/Panel"}},
+        {"destroys its parent",
+         [](GameObject*, GameObject* panel) { GameObject::Destroy(panel); },
+         panelHooks,
+         {"Canvas"}},
+        {"destroys its parent, then itself",
+         [](GameObject* self, GameObject* panel) {
+             GameObject::Destroy(panel);
+             GameObject::Destroy(self);
+         },
+         panelHooks,
+         {"Canvas"}},
+        {"destroys itself, then its parent",
+         [](GameObject* self, GameObject* panel) {
+             GameObject::Destroy(self);
+             GameObject::Destroy(panel);
+         },
+         panelHooks,
+         {"Canvas"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_test::UiFixture fixture;
+        Journal journal;
+        GameObject* panel = MakeImage("Panel", MakeCanvas("Canvas"));
+        panel->AddComponent<testing::HookProbe>("Panel", &journal);
+        GameObject* self = MakeImage("Btn", panel);
+        self->AddComponent<Button>()->onClick.AddListener([&] { c.onClick(self, panel); });
+        self->AddComponent<testing::HookProbe>("Btn", &journal);
+        MakeBox("Label", self, {0, 0}, {50, 50})
+            ->AddComponent<testing::HookProbe>("Label", &journal);
+        journal.clear();
+        ui_test::Tap(CENTRE);
+        platform::testing::StepFrame();
+        EXPECT_EQ(journal, c.hooks);
+        EXPECT_EQ(testing::ScenePaths(), c.remaining);
+        Scene::Reset();  // while the probes' journal lives
     }
 }
 
