@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/app_common.h"
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/popup_manager.h"
@@ -59,6 +61,22 @@ TEST_F(TutorialTest, EachOpeningShowsTheTextsOfTheCurrentLanguage) {
         tutorial->OnOk();
         StepSeconds(0.5);
         ASSERT_FALSE(tutorial->gameObject().activeSelf());
+    }
+}
+
+TEST_F(TutorialTest, TheRulesNameTheItemsARoundBringsAndNotTheClock) {
+    // Coins ride on the rail, the rainbow star and the bomb come with their shop items and
+    // the shield is equipped; no batch of the rail ever places the clock.
+    const char* const met[] = {"UI_ITEM_COIN", "UI_ITEM_SAME_FOOD", "UI_ITEM_BOMB",
+                               "UI_ITEM_SHIELD"};
+    for (int i = 1; i <= static_cast<int>(ELanguage::Id); ++i) {
+        const auto language = static_cast<ELanguage>(i);
+        SCOPED_TRACE(App::AppCommon::LanguageName(language));
+        const std::string rules = Statics::Locale::Get(PopupTutorial::KEY_CONTENTS, language);
+        for (const char* item : met)
+            EXPECT_NE(rules.find(Statics::Locale::Get(item, language)), std::string::npos) << item;
+        EXPECT_EQ(rules.find(Statics::Locale::Get("UI_ITEM_TIME", language)), std::string::npos)
+            << "the rules describe the clock";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <utility>
 
@@ -116,7 +117,11 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
         Log::Info("Audio: OpenAL found no output device");
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // Asked for, not left to the library: newer OpenAL Soft releases leave the limiter off
+    // for float output, and the system mixer then clips what the headroom did not hold.
+    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    ALCcontext* context = alcCreateContext(device, canLimit ? limited : nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         Log::Info("Audio: OpenAL could not create a context on its output device");
         if (context != nullptr)
@@ -124,10 +129,15 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
         alcCloseDevice(device);
         return nullptr;
     }
-    // Sounds are not placed in space: the channel gain is the whole volume.
+    // Sounds are not placed in space: the channel gain times the output gain is the volume.
     alDistanceModel(AL_NONE);
+    alListenerf(AL_GAIN, kOutputGain);
+    ALCint limiter = ALC_FALSE;
+    if (canLimit)
+        alcGetIntegerv(device, ALC_OUTPUT_LIMITER_SOFT, 1, &limiter);
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    Log::Info(std::string("Audio: OpenAL output on ") + (name != nullptr ? name : "?"));
+    Log::Info(std::string("Audio: OpenAL output on ") + (name != nullptr ? name : "?") +
+              (limiter == ALC_TRUE ? ", output limiter on" : ", no output limiter"));
     return std::unique_ptr<OpenAlAudioBackend>(
         new OpenAlAudioBackend(std::make_shared<OpenAlContext>(device, context)));
 }

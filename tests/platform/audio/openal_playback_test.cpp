@@ -5,17 +5,21 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "audio_test_support.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -58,6 +62,8 @@ const auto* const waveOutput = ::testing::AddGlobalTestEnvironment(new WaveOutpu
 struct Mix {
     std::vector<float> samples;
     double scriptAt = 0.0;
+    // The largest sample of either channel: what decides whether the output clips.
+    float channelPeak = 0.0f;
 
     double Seconds() const { return static_cast<double>(samples.size()) / kRate - scriptAt; }
     std::vector<float> Slice(double from, double to) const {
@@ -156,12 +162,21 @@ protected:
         std::vector<float> frame(static_cast<size_t>(info.channels));
         while (sf_readf_float(file, frame.data(), 1) == 1) {
             float sum = 0.0f;
-            for (float s : frame)
+            for (float s : frame) {
                 sum += s;
+                mix.channelPeak = std::max(mix.channelPeak, std::fabs(s));
+            }
             mix.samples.push_back(sum);
         }
         sf_close(file);
+        KeepRecording();
         return mix;
+    }
+
+    // MORVALE_KEEP_MIX=FILE keeps a copy of the last recording, to listen to or measure.
+    static void KeepRecording() {
+        if (const char* keep = std::getenv("MORVALE_KEEP_MIX"))
+            fs::copy_file(WaveOutput::File(), keep, fs::copy_options::overwrite_existing);
     }
 
     std::shared_ptr<AudioClip> Load(AudioDevice& device, const char* name) {
@@ -279,6 +294,130 @@ TEST_F(OpenAlPlayback, MutedMusicKeepsRunningSilently) {
         },
         0.5);
     EXPECT_LT(Peak(mix.Slice(0.1, mix.Seconds())), 1e-4f);
+}
+
+// What a busy round plays, in the shipped clips: its music, a sort every 0.2 s with a coin
+// on every fifth piece, a same-food sweep, the fever music, and a bomb, whose every step
+// plays the match and the bomb effect (one clip) at the same instant.
+struct Cue {
+    double at;
+    const char* clip;
+    bool music;
+};
+
+std::vector<Cue> BusyRound() {
+    std::vector<Cue> cues{{0.0, "Happy_bird", true}, {2.8, "HappyWhistle_fast", true}};
+    int sorts = 0;
+    auto sort = [&](double at) {
+        cues.push_back({at, "DM-CGS-21", false});
+        if (++sorts % 5 == 0)
+            cues.push_back({at + 0.01, "bonus_coin_1", false});
+    };
+    for (int i = 0; i <= 8; ++i)
+        sort(0.2 * i);
+    for (int i = 0; i < 10; ++i)
+        cues.push_back({1.61 + 0.05 * i, "bubble_9", false});
+    for (int i = 0; i <= 9; ++i)
+        sort(2.2 + 0.2 * i);
+    // The bomb's first step comes a few frames after its piece's sort, once the rail slid.
+    for (int i = 0; i < 7; ++i) {
+        cues.push_back({4.05 + 0.1 * i, "DM-CGS-21", false});
+        cues.push_back({4.05 + 0.1 * i, "DM-CGS-21", false});
+    }
+    for (int i = 0; i <= 5; ++i)
+        sort(4.8 + 0.2 * i);
+    std::stable_sort(cues.begin(), cues.end(),
+                     [](const Cue& a, const Cue& b) { return a.at < b.at; });
+    return cues;
+}
+
+// Plays the cues on time with the shipped clips under `soundDir`; returns how late the
+// latest cue came.
+double PlayCues(AudioDevice& device, const std::vector<Cue>& cues, const std::string& soundDir) {
+    // Decoded first, so decoding the music does not push the cues apart.
+    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    for (const Cue& cue : cues) {
+        auto& clip = clips[cue.clip];
+        if (!clip)
+            clip = device.LoadClip(soundDir + (cue.music ? "bgm/" : "sfx/") + cue.clip +
+                                   (cue.music ? ".ogg" : ".wav"));
+        EXPECT_NE(clip, nullptr) << cue.clip;
+    }
+    double late = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Cue& cue : cues) {
+        const auto due = start + std::chrono::duration<double>(cue.at);
+        std::this_thread::sleep_until(due);
+        late = std::max(
+            late, std::chrono::duration<double>(std::chrono::steady_clock::now() - due).count());
+        if (cue.music)
+            device.Music().Play(clips[cue.clip], true);
+        else
+            device.Effects().PlayOneShot(clips[cue.clip]);
+    }
+    return late;
+}
+
+TEST_F(OpenAlPlayback, BusyRoundOfTheShippedClipsKeepsHeadroom) {
+    const std::string sound = std::string(MORVALE_TEST_ASSETS) + "/resources/sound/";
+    const std::vector<Cue> cues = BusyRound();
+    // A cue that comes a frame late can land on the next one and stack in phase with it,
+    // which is no longer the round's pattern: such a recording is made again.
+    constexpr double kOnTime = 0.015;
+    Mix mix;
+    double late = 0.0;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || late > kOnTime); ++attempt)
+        mix = Render([&](AudioDevice& device) { late = PlayCues(device, cues, sound); }, 0.5);
+    if (late > kOnTime)
+        GTEST_SKIP() << "the machine is too busy to play the cues on time";
+    ASSERT_GT(mix.Seconds(), 5.5);
+    const double peakDb = 20.0 * std::log10(std::max(mix.channelPeak, 1e-6f));
+    RecordProperty("peak_dBFS", std::to_string(peakDb));
+    EXPECT_LT(peakDb, -1.0) << "the busy round comes within 1 dB of full scale";
+}
+
+TEST_F(OpenAlPlayback, PileUpBeyondTheHeadroomIsTurnedDownNotSquaredOff) {
+    // Eight voices of one tone in phase: far more than any headroom can hold.
+    Mix mix = Render(
+        [&](AudioDevice& device) {
+            auto tone = Load(device, "first.wav");
+            for (int i = 0; i < AudioDevice::kEffectVoices; ++i)
+                device.Effects().PlayOneShot(tone);
+        },
+        0.6);
+    EXPECT_LE(mix.channelPeak, 1.0f);
+    // A clipped sine grows odd harmonics; a limited one stays a sine.
+    const auto held = mix.Slice(0.1, 0.5);
+    EXPECT_GT(ToneLevel(held, 1320.0), 0.5);
+    EXPECT_LT(ToneLevel(held, 3 * 1320.0), 0.01 * ToneLevel(held, 1320.0));
+}
+
+TEST_F(OpenAlPlayback, OutputGainKeepsTheBalanceOfMusicAndEffects) {
+    // Stereo clips go to the speakers unpanned, so their level in the mix is exactly the
+    // gain they were played at.
+    ToneSpec music;
+    music.frequency = 440.0;
+    music.seconds = 0.3;
+    music.channels = 2;
+    ToneSpec effect = music;
+    effect.frequency = 1320.0;
+    effect.seconds = 1.0;
+    ASSERT_TRUE(WriteTone(dir.File("music_lr.wav"), music));
+    ASSERT_TRUE(WriteTone(dir.File("effect_lr.wav"), effect));
+    Mix mix = Render(
+        [&](AudioDevice& device) {
+            device.Music().Play(Load(device, "music_lr.wav"), true);
+            device.Effects().PlayOneShot(Load(device, "effect_lr.wav"));
+            device.Music().SetVolume(0.5f);  // as under the pause
+        },
+        0.5);
+    const auto both = mix.Slice(0.1, 0.45);
+    // The mix adds up the two channels.
+    const double musicLevel = ToneLevel(both, 440.0) / 2;
+    const double effectLevel = ToneLevel(both, 1320.0) / 2;
+    EXPECT_NEAR(effectLevel, effect.amplitude * OpenAlAudioBackend::kOutputGain, 0.01);
+    EXPECT_NEAR(musicLevel / effectLevel, 0.5, 0.02)
+        << "the channel volumes must keep their meaning";
 }
 
 TEST_F(OpenAlPlayback, NoUsableDeviceFallsBackToSilence) {
