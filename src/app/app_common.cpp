@@ -227,10 +227,22 @@ void AppCommon::Exit() {
         app->Quit();
 }
 
-// The advertising SDK arrives with its own issue; until then there are no ads to set up.
+// FIXME: the house-ads provider arrives with the advertising service; until then there are
+// no ads to set up or show, and a rewarded video never pays.
 void AppCommon::InitAdManager() {}
 void AppCommon::ShowAdBanner() {}
 void AppCommon::ShowAd_OnGameClear() {}
+void AppCommon::HideAdBanner() {}
+void AppCommon::RequestRewardAd() {}
+
+void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    if (callback)
+        callback(false);
+}
+
+bool AppCommon::IsCloudAvailable() {
+    return _instance != nullptr && _instance->dependencyStatus_ == DependencyStatus::Available;
+}
 
 // The cloud backend arrives with its own issue. Until then its dependency check reports the
 // backend unavailable, and the other calls answer as an unavailable backend does.

@@ -55,6 +55,15 @@ public:
     void ShowQuitPopup();
     void Exit();
 
+    // Advertising for the screens: the banner off for the rest of the run, a rewarded video
+    // asked for in advance, and one shown; `callback(true)` only when the player earned it.
+    void HideAdBanner();
+    void RequestRewardAd();
+    void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    // Whether the cloud backend's dependency check has succeeded; the tested analytics
+    // events are dropped until it has.
+    static bool IsCloudAvailable();
+
     // Virtual operations, in the shell's slot order.
     virtual void Init() { InitSystem(); }
     virtual bool IsIngamePlaying() { return false; }

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "app/app_common.h"
+#include "app/game_analytics.h"
 #include "platform/core/routine.h"
 #include "static_data/reward_type.h"
 
 namespace App {
 
-// The game's root: fills the shell's hooks with the game's screens and runs the start-up.
-class Morvale : public AppCommon {
+// The game's root: fills the shell's hooks with the game's screens and runs the start-up. Its
+// analytics events come from GameAnalytics, where the screens below it reach them.
+class Morvale : public AppCommon, public GameAnalytics {
 public:
     using RewardType = ::RewardType;
 
