@@ -120,9 +120,13 @@ bool Fits(const nlohmann::json& node) {
 std::string Shown(const nlohmann::json& node) {
     constexpr size_t kLongest = 40;
     std::string text = node.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kLongest)
-        text = text.substr(0, kLongest) + "...";
-    return text;
+    if (text.size() <= kLongest)
+        return text;
+    // Cut between characters, so the log line stays valid UTF-8.
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
 }
 
 // Reads the members by name as the record serializer does; a member whose value does not fit
