@@ -1,5 +1,13 @@
-// Arbitrary bytes as the save file at start-up: the loader never crashes, and it either loads
-// exactly the record the file holds, whose check value matches, or starts a new one.
+// The save file at start-up, from arbitrary bytes. The first byte picks what the rest is:
+//   0: the file's bytes as they are;
+//   1: the JSON inside the file (Base64-wrapped here), so members and the check value are
+//      reached without first finding valid Base64 of UTF-16;
+//   2: that JSON with its check value made to match, so every record loads and the rules
+//      applied on reading meet arbitrary values.
+// Beyond not crashing, the loader must keep its promises: it loads exactly what the file
+// decodes to (or replaces a rejected file after keeping a copy of it), the record it holds
+// obeys the setters' rules, and a record that loads saves and loads back equal.
+// Seeds: fuzz/corpus/save_file/, real save files in each form.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -16,11 +25,16 @@
 #include "platform/core/clock.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
+#include "platform/core/rejected_file.h"
+#include "player/ext/extension_method.h"
 #include "player/ext/json_record.h"
 #include "player/mv_user.h"
 #include "player/user_data.h"
+#include "static_data/bread_level.h"
 
 namespace {
+
+using VelkUtil::ExtensionMethod;
 
 void Check(bool condition) {
     if (!condition)
@@ -28,12 +42,47 @@ void Check(bool condition) {
 }
 
 // The record MVUser holds, as the state dump shows it.
-UserData LoadedRecord() {
+UserData HeldRecord() {
     const auto* dump = platform::AutomationRegistry::FindDump("user");
     Check(dump != nullptr);
     auto record = VelkUtil::JsonRecord::FromJson<UserData>((*dump)().dump());
     Check(record.has_value());
     return *record;
+}
+
+// The JSON with "check_data" set to what the record it reads as sums to.
+std::string WithMatchingCheck(std::string_view json) {
+    auto root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    const auto record = VelkUtil::JsonRecord::FromJson<UserData>(json);
+    if (!root.is_object() || !record)
+        return std::string(json);
+    root["check_data"] = record->GenerateCheckData();
+    return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string FileBytes(std::string_view input) {
+    if (input.empty())
+        return {};
+    const std::string_view rest = input.substr(1);
+    switch (static_cast<std::uint8_t>(input[0]) % 3) {
+        case 1:
+            return ExtensionMethod::EncodeToBase64(rest);
+        case 2:
+            return ExtensionMethod::EncodeToBase64(WithMatchingCheck(rest));
+        default:
+            return std::string(rest);
+    }
+}
+
+void CheckRules(const UserData& r) {
+    for (const std::int32_t count :
+         {r.cash, r.gift_point, r.item1, r.item2, r.item3, r.bread_cnt_1, r.bread_cnt_2,
+          r.bread_cnt_3, r.bread_cnt_4, r.bread_cnt_5, r.bread_cnt_6, r.bread_cnt_7, r.bread_cnt_8})
+        Check(count >= 0);
+    for (const std::int32_t level : {r.bread_lv_1, r.bread_lv_2, r.bread_lv_3, r.bread_lv_4,
+                                     r.bread_lv_5, r.bread_lv_6, r.bread_lv_7, r.bread_lv_8})
+        Check(level >= 1 && level <= Server::Static::BreadLevel::MaxLevel());
+    Check(r.check_data == r.GenerateCheckData());
 }
 
 }  // namespace
@@ -57,22 +106,34 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream(UserData::FilePath(), std::ios::binary | std::ios::trunc)
+    const std::string bytes =
+        FileBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string path = UserData::FilePath();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     MVUser::Reset();
     MVUser::Init();
-    const UserData loaded = LoadedRecord();
-    Check(loaded.check_data == loaded.GenerateCheckData());
-    Check(!MVUser::IsDirty());
+    const UserData held = HeldRecord();
+    CheckRules(held);
 
-    if (const auto held = UserData::FromSaveText(bytes)) {
-        Check(loaded == *held);
+    if (const auto decoded = UserData::DecodeSaveText(bytes)) {
+        Check(held == decoded->record);
+        // Corrected values reach the file with the next save; an exact record is left alone.
+        Check(MVUser::IsDirty() == !decoded->corrections.empty());
+        Check(*platform::AtomicFile::Read(path) == bytes || MVUser::IsDirty());
     } else {
-        Check(loaded == UserData::CreateNew());
-        // The new record is on disk at once and loads the next time.
-        Check(UserData::FromSaveText(*platform::AtomicFile::Read(UserData::FilePath())) == loaded);
+        Check(held == UserData::CreateNew());
+        Check(!MVUser::IsDirty());
+        const auto copies = platform::RejectedFile::Copies(path);
+        Check(!copies.empty() && *platform::AtomicFile::Read(copies.back()) == bytes);
+        Check(copies.size() <= static_cast<size_t>(platform::RejectedFile::KEEP));
     }
+
+    // What loads saves and loads back as itself, with nothing left to correct.
+    UserData saved = held;
+    Check(saved.SaveToLocal());
+    const auto again = UserData::DecodeSaveText(*platform::AtomicFile::Read(path));
+    Check(again.has_value() && again->record == held && again->corrections.empty());
     return 0;
 }

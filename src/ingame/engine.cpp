@@ -38,15 +38,10 @@ int PlayerBreadLevel(int bread) {
 // A level without a row scores as the nearest lower level that has one, so a table that
 // lags behind a new top level still pays; with no row at all the type scores nothing.
 int ScoreOfLevel(int level) {
-    for (int lv = level; lv >= 1; --lv) {
-        if (auto row = Server::Static::BreadLevel::Get(lv)) {
-            if (lv != level)
-                platform::Log::Warning(fmt::format("No BreadLevel row : {}", level));
-            return row->score;
-        }
-    }
-    platform::Log::Warning(fmt::format("No BreadLevel row : {}", level));
-    return 0;
+    const auto row = Server::Static::BreadLevel::GetAtOrBelow(level);
+    if (row == nullptr || row->id != level)
+        platform::Log::Warning(fmt::format("No BreadLevel row : {}", level));
+    return row != nullptr ? row->score : 0;
 }
 
 void SetActive(platform::GameObject* object, bool active) {

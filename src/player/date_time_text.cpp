@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace VelkUtil {
@@ -34,8 +35,13 @@ platform::LocalTime DateTimeText::MinValue() {
     return platform::Clock::FromCivil(1, 1, 1);
 }
 
+platform::LocalTime DateTimeText::MaxValue() {
+    return platform::Clock::FromCivil(9999, 12, 31, 23, 59, 59, 999);
+}
+
 std::string DateTimeText::Format(platform::LocalTime t) {
-    const platform::CivilTime c = platform::Clock::ToCivil(t);
+    // The text has four digits of year: beyond them it would not read back.
+    const platform::CivilTime c = platform::Clock::ToCivil(std::clamp(t, MinValue(), MaxValue()));
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, c.hour,
                        c.minute, c.second);
 }

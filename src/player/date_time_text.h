@@ -16,8 +16,11 @@ public:
     // The earliest representable date-time, 01/01/0001 00:00:00: what a text that does not
     // read counts as.
     static platform::LocalTime MinValue();
+    // The latest one the text can hold, 12/31/9999 23:59:59.999.
+    static platform::LocalTime MaxValue();
 
-    // Milliseconds are dropped.
+    // Milliseconds are dropped; a time before MinValue() or after MaxValue() is written as
+    // that edge, so every text written reads back.
     static std::string Format(platform::LocalTime t);
     // Month, day and hour may have one digit or two, the year has four, minutes and seconds
     // two; nothing may come before or after. Impossible dates (02/30) do not read.

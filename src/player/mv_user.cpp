@@ -45,12 +45,16 @@ void MVUser::Init() {
     UserData::Loaded loaded = UserData::LoadFromLocal();
     _data = std::move(loaded.record);
     _dirty = loaded.unsaved;
+    _keepFile = loaded.keepFile;
     platform::AutomationRegistry::RegisterDump("user", &MVUser::Dump);
 }
 
 bool MVUser::Save() {
     if (!_data || !_dirty)
         return true;
+    // The file could not be read at start-up: it may still hold the player's progress.
+    if (_keepFile)
+        return false;
     if (!_data->SaveToLocal()) {
         platform::Log::Warning("MVUser: the record stays unsaved; the next save tries again");
         return false;
@@ -62,6 +66,7 @@ bool MVUser::Save() {
 void MVUser::Reset() {
     _data.reset();
     _dirty = false;
+    _keepFile = false;
     _lastDailyBonusTime = VelkUtil::DateTimeText::MinValue();
     _lastShopAdsTime = VelkUtil::DateTimeText::MinValue();
     _lastSavedTime = VelkUtil::DateTimeText::MinValue();

@@ -24,7 +24,8 @@ public:
     // Loads the record unless it is loaded; registers the state dump's "user" key.
     static void Init();
     // Writes the record when it is dirty. False when that write failed: the record then stays
-    // dirty, so the next save tries again, and the old file stays as it was.
+    // dirty, so the next save tries again, and the old file stays as it was. Also false,
+    // writing nothing, for the whole run when the save file could not be read at start-up.
     static bool Save();
     static bool IsDirty() { return _dirty; }
     // Back to the state of a fresh process: no record, clean, no items equipped. Tests and
@@ -120,6 +121,8 @@ private:
 
     static inline std::optional<UserData> _data;
     static inline bool _dirty = false;
+    // The save file could not be read (UserData::Loaded::keepFile): never write over it.
+    static inline bool _keepFile = false;
     static inline platform::LocalTime _lastDailyBonusTime = VelkUtil::DateTimeText::MinValue();
     static inline platform::LocalTime _lastShopAdsTime = VelkUtil::DateTimeText::MinValue();
     static inline platform::LocalTime _lastSavedTime = VelkUtil::DateTimeText::MinValue();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/ext/record_field.h"
 
@@ -79,17 +80,29 @@ struct UserData {
     std::string ToJson() const;
     // The file's content: Base64 (UTF-16 little-endian) of the JSON, with check_data set.
     std::string ToSaveText() const;
-    // The record in a file's content, or nothing when the text is not Base64 of a JSON
-    // object or its check value does not match.
+
+    struct Decoded;
+    // The record in a file's content as it loads, or nothing when the text is not Base64 of a
+    // JSON object or its check value does not match. Values the setters would refuse are
+    // corrected after the check (ApplyRules), and check_data is then set to fit them.
+    static std::optional<Decoded> DecodeSaveText(std::string_view text);
+    // DecodeSaveText's record alone.
     static std::optional<UserData> FromSaveText(std::string_view text);
+
+    // What the setters allow, applied to a record read from a file or imported: a negative
+    // coin, gift point, item or card count becomes 0, a level is kept from 1 to the highest
+    // bread level. One note ("cash -5 -> 0") per change.
+    std::vector<std::string> ApplyRules();
 
     // <persistent data folder>/dQBzAGUAcgBfAGQAYQB0AGEA
     static std::string FilePath();
 
     struct Loaded;
-    // The record of the save file; a new record when the file does not load (the rejected file
-    // is kept beside it as ".bad"); the imported record when there is no file yet. A new or
-    // imported record is written at once.
+    // The record of the save file. A file that was read and rejected is kept as a copy
+    // (RejectedFile) and replaced by a new record written at once; a file that is there but
+    // cannot be read is left alone, and the run goes on with a new record that must not be
+    // written over it. Without a file, the record imported from older preferences, written
+    // at once.
     static Loaded LoadFromLocal();
     // Sets check_data and replaces the save file whole. False (logged) when the write failed;
     // the old file is then untouched.
@@ -98,8 +111,19 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 };
 
+struct UserData::Decoded {
+    UserData record;
+    // What was corrected: values the setters would refuse, numbers out of range, values of
+    // the wrong type (read as a missing key would be).
+    std::vector<std::string> corrections;
+};
+
 struct UserData::Loaded {
     UserData record;
-    // A new or imported record that could not be written; the next save must try again.
+    // The record is not what the file holds: a new or imported record that could not be
+    // written, or values corrected on reading. The next save writes it.
     bool unsaved = false;
+    // The file is there but could not be read, or no copy of it could be kept: nothing may
+    // be written over it during this run (a later start reads it again).
+    bool keepFile = false;
 };

@@ -22,6 +22,11 @@ public:
     VELK_RECORD_DERIVED(BreadLevel, Statics::StaticData, lv, piece, coin, score)
 
     static std::shared_ptr<const BreadLevel> Get(int inKey);
+    // The row of `level`, or of the nearest lower level that has one; null below the first.
+    static std::shared_ptr<const BreadLevel> GetAtOrBelow(int level);
+    // The highest level: the table's highest row, or the shipped table's before the table is
+    // loaded (the player record is read before the tables).
+    static int MaxLevel();
 
 private:
     static Statics::IdLookup<BreadLevel> key_by_id;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 
 #include "static_data/server_static.h"
 
@@ -14,6 +16,26 @@ template <typename Row>
 class IdLookup {
 public:
     std::shared_ptr<const Row> Get(int id) {
+        Build();
+        const auto it = map_.find(id);
+        return it != map_.end() ? it->second : nullptr;
+    }
+
+    // The row with the highest id not above `id`; null when every id is above it.
+    std::shared_ptr<const Row> AtOrBelow(int id) {
+        Build();
+        const auto above = map_.upper_bound(id);
+        return above != map_.begin() ? std::prev(above)->second : nullptr;
+    }
+
+    // The highest id; nothing when the table is empty.
+    std::optional<int> HighestId() {
+        Build();
+        return map_.empty() ? std::nullopt : std::optional<int>(map_.rbegin()->first);
+    }
+
+private:
+    void Build() {
         if (generation_ != ServerStatic::Generation()) {
             map_.clear();
             generation_ = ServerStatic::Generation();
@@ -22,12 +44,10 @@ public:
             for (const int key : ServerStatic::GetKeys<Row>())
                 map_.try_emplace(key, ServerStatic::Get<Row>(key));
         }
-        const auto it = map_.find(id);
-        return it != map_.end() ? it->second : nullptr;
     }
 
-private:
-    std::unordered_map<int, std::shared_ptr<const Row>> map_;
+    // Ordered, so that the nearest lower id is one step away.
+    std::map<int, std::shared_ptr<const Row>> map_;
     std::uint64_t generation_ = ServerStatic::Generation();
 };
 

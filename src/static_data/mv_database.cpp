@@ -6,6 +6,7 @@
 #include "static_data/game_systems.h"
 #include "static_data/point_balance.h"
 #include "static_data/server_static.h"
+#include "static_data/table_check.h"
 
 using Statics::ServerStatic;
 
@@ -22,6 +23,7 @@ void MVDatabase::ParseStatic(const std::string& key, const std::string& jsonStri
         ServerStatic::Parse<PointBalance>(jsonString);
     else if (key == DailyShop::TABLE_KEY)
         ServerStatic::Parse<DailyShop>(jsonString);
+    TableCheck::Run(key);
 }
 
 void MVDatabase::Init() {

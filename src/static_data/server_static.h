@@ -67,6 +67,15 @@ public:
         return it != table->rows.end() ? it->second : nullptr;
     }
 
+    // Takes the row filed under `key` out of table T; the loader's checks drop a row they
+    // cannot mend. Lookups built before keep what they hold.
+    template <typename T>
+    static void Remove(int key) {
+        auto& table = TableOf<T>();
+        if (table.rows.erase(key) > 0)
+            std::erase(table.ids, key);
+    }
+
     // The ids of table T in file order; empty when it was never parsed.
     template <typename T>
     static std::vector<int> GetKeys() {

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "round_fixture.h"
@@ -215,6 +217,13 @@ TEST_F(RoundTest, EngineMissingBreadLevelRowScoresAsTheNearestLowerLevel) {
     StartRound();
     EXPECT_EQ(engine->breadScore(EBread::Bread_01), 10);
     EXPECT_EQ(engine->breadScore(EBread::Bread_03), 20);
+}
+
+TEST_F(RoundTest, EngineLevelFarAboveTheTableScoresAsItsTopRowAtOnce) {
+    // The setter stores any level that is not negative; the search goes by the rows there are.
+    MVUser::BreadLV(4, std::numeric_limits<std::int32_t>::max());
+    StartRound();
+    EXPECT_EQ(engine->breadScore(EBread::Bread_04), 20);
 }
 
 }  // namespace

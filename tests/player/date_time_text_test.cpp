@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/core/clock.h"
@@ -79,6 +80,33 @@ TEST(DateTimeText, EarliestDateTimeIsTheFirstDayOfYearOne) {
     EXPECT_EQ(civil.day, 1);
     EXPECT_EQ(civil.hour, 0);
     EXPECT_LT(DateTimeText::MinValue(), Clock::FromCivil(1, 1, 1, 0, 0, 1));
+}
+
+TEST(DateTimeText, TimesBeyondTheFourDigitYearsAreWrittenAsTheNearestEdge) {
+    using std::chrono::days;
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        platform::LocalTime t;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a second before the earliest", DateTimeText::MinValue() - std::chrono::seconds(1),
+         "01/01/0001 00:00:00"},
+        {"a year before it", DateTimeText::MinValue() - days(366), "01/01/0001 00:00:00"},
+        {"the last millisecond of 9999", DateTimeText::MaxValue(), "12/31/9999 23:59:59"},
+        {"the first day of 10000", Clock::FromCivil(10000, 1, 1), "12/31/9999 23:59:59"},
+        {"the latest time there is", platform::LocalTime(milliseconds::max()),
+         "12/31/9999 23:59:59"},
+        {"the earliest time there is", platform::LocalTime(milliseconds::min()),
+         "01/01/0001 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = DateTimeText::Format(c.t);
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(DateTimeText::TryParse(text).has_value()) << "it reads back";
+    }
 }
 
 }  // namespace

@@ -365,15 +365,16 @@ TEST_F(MVUserTest, FailedSaveKeepsTheOldFileAndTheRecordDirty) {
 }
 
 TEST_F(MVUserTest, ANewRecordThatCouldNotBeWrittenStaysDirtyUntilASaveSucceeds) {
-    // A folder where the save file should be: nothing can be renamed over it.
-    std::filesystem::create_directories(std::filesystem::path(SavePath()) / "inside");
     LogLines log;
-    MVUser::Init();
-    EXPECT_TRUE(MVUser::IsDirty());
-    EXPECT_FALSE(MVUser::Save());
-    EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+    {
+        // As on a full disk: the first write of the imported record stops halfway.
+        FileSizeLimit full(16);
+        MVUser::Init();
+        EXPECT_TRUE(MVUser::IsDirty());
+        EXPECT_FALSE(MVUser::Save());
+    }
+    EXPECT_FALSE(SaveFileExists());
 
-    std::filesystem::remove_all(SavePath());
     EXPECT_TRUE(MVUser::Save());
     EXPECT_FALSE(MVUser::IsDirty());
     EXPECT_EQ(RecordOnDisk()->gift_count, 1) << "the imported record";

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/prefs.h"
+#include "platform/core/rejected_file.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
 #include "user_test_support.h"
@@ -139,9 +143,143 @@ TEST_F(UserDataTest, FileThatDoesNotLoadIsReplacedByANewRecordAtOnce) {
         EXPECT_EQ(loaded.record, UserData::CreateNew());
         EXPECT_FALSE(loaded.unsaved);
         EXPECT_EQ(RecordOnDisk(), UserData::CreateNew());
-        EXPECT_EQ(ReadFile(SavePath() + ".bad"), c.text) << "the rejected file is kept aside";
+        const auto copies = platform::RejectedFile::Copies(SavePath());
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(ReadFile(copies.back()), c.text) << "the rejected file is kept aside";
         EXPECT_TRUE(log.Contains("did not load"));
     }
+}
+
+TEST_F(UserDataTest, AFileThatCannotBeReadIsNeitherDecodedNorReplaced) {
+    namespace fs = std::filesystem;
+    // Root reads whatever the permissions say, so the file is made unreadable otherwise.
+    struct Way {
+        const char* why;
+        void (*make)(const fs::path& path);
+    };
+    const Way ways[] = {
+        {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        // /proc/self/mem has nothing mapped at offset 0: reading it fails with EIO.
+        {"an I/O error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }},
+    };
+    platform::Prefs::SetInt("MV.Cash", 300);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.why);
+        way.make(SavePath());
+        LogLines log;
+        Restart();
+        EXPECT_EQ(MVUser::Cash(), 0) << "a new record, not the import of a first start";
+        EXPECT_EQ(MVUser::UserName(), UserData::NEW_USER_NAME);
+        EXPECT_EQ(log.Count(platform::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains("cannot be read"));
+        EXPECT_TRUE(MVUser::IsDirty());
+
+        MVUser::Cash(40);
+        EXPECT_FALSE(MVUser::Save()) << "nothing is written over the file during the run";
+        EXPECT_TRUE(MVUser::IsDirty());
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(SavePath())));
+        EXPECT_EQ(DataFolderEntries().size(), 1u) << "no copy, no new file beside it";
+
+        // The next start reads the file again.
+        fs::remove_all(SavePath());
+        WriteSaveFile(Progress().ToSaveText());
+        Restart();
+        EXPECT_EQ(MVUser::Cash(), Progress().cash);
+        EXPECT_FALSE(MVUser::IsDirty());
+        fs::remove(SavePath());
+    }
+}
+
+TEST_F(UserDataTest, EachRejectedFileIsKeptAsItsOwnCopyAndTheNewestFiveStay) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < 7; ++k) {
+        SetClock(2026, 12, 16, 10, k, 0);
+        texts.push_back("damaged record " + std::to_string(k));
+        WriteSaveFile(texts.back());
+        Restart();
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : DataFolderEntries()) {
+        if (name != ExtensionMethod::EncodeToBase64(UserData::FILE_KEY))
+            copies.push_back(name);
+    }
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), 5u);
+    for (size_t k = 0; k < copies.size(); ++k) {
+        SCOPED_TRACE(copies[k]);
+        EXPECT_EQ(copies[k], "dQBzAGUAcgBfAGQAYQB0AGEA.bad-20261216-10" +
+                                 std::string(k + 2 < 10 ? "0" : "") + std::to_string(k + 2) + "00");
+        EXPECT_EQ(ReadFile(DataDir() / copies[k]), texts[k + 2]);
+    }
+}
+
+TEST_F(UserDataTest, ValuesTheSettersWouldRefuseAreCorrectedOnLoadAndLoggedOnce) {
+    // Negative counts and impossible levels under a matching check value, as an edited or
+    // damaged file may have them.
+    UserData edited = Progress();
+    edited.cash = -5;
+    edited.gift_point = -1;
+    edited.item2 = -2;
+    edited.bread_cnt_3 = -7;
+    edited.bread_cnt_5 = -3;
+    edited.bread_lv_2 = 0;
+    edited.bread_lv_5 = std::numeric_limits<std::int32_t>::max();
+    edited.bread_lv_6 = -4;
+    edited.check_data = edited.GenerateCheckData();
+    const std::string json = edited.ToJson();
+    // Numbers too large for 32 bits and values of the wrong type, outside the check.
+    std::string tampered = json;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = tampered.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        tampered.replace(at, from.size(), to);
+    };
+    replace(R"("best_score":0)", R"("best_score":5000000000)");
+    replace(R"("user_name":"빵집")", R"("user_name":7)");
+    replace(R"("bread_cnt_7":0)", R"("bread_cnt_7":"12")");
+    replace(R"("item1_equip":false)", R"("item1_equip":1)");
+    WriteSaveJson(tampered);
+
+    LogLines log;
+    Restart();
+    UserData expected = edited;
+    expected.cash = 0;
+    expected.gift_point = 0;
+    expected.item2 = 0;
+    expected.bread_cnt_3 = 0;
+    expected.bread_cnt_5 = 0;
+    expected.bread_lv_2 = 1;
+    expected.bread_lv_5 = 10;
+    expected.bread_lv_6 = 1;
+    expected.user_name = "";
+    expected.check_data = expected.GenerateCheckData();
+    const auto warnings = log.StartingWith("The save file");
+    ASSERT_EQ(warnings.size(), 1u) << "one line names every correction";
+    for (const char* note :
+         {"cash -5 -> 0", "gift_point -1 -> 0", "item2 -2 -> 0", "bread_cnt_3 -7 -> 0",
+          "bread_cnt_5 -3 -> 0", "bread_lv_2 0 -> 1", "bread_lv_5 2147483647 -> 10",
+          "bread_lv_6 -4 -> 1", "best_score 5000000000 -> 0", "user_name 7 -> \"\"",
+          "bread_cnt_7 \"12\" -> 0", "item1_equip 1 -> false"}) {
+        EXPECT_NE(warnings[0].find(note), std::string::npos) << note << " in " << warnings[0];
+    }
+    EXPECT_TRUE(MVUser::IsDirty()) << "the corrected record goes to the file at the next save";
+    ASSERT_TRUE(MVUser::Save());
+    EXPECT_EQ(RecordOnDisk(), expected);
+}
+
+TEST_F(UserDataTest, ImportedPreferencesFollowTheSettersRulesToo) {
+    platform::Prefs::SetInt("MV.Cash", -50);
+    platform::Prefs::SetInt("MV.BreadCnt_2", -1);
+    platform::Prefs::SetInt("MV.BreadLV_4", 99);
+    platform::Prefs::SetInt("MV.BreadLV_7", 0);
+    LogLines log;
+    const UserData data = UserData::LoadFromLocal().record;
+    EXPECT_EQ(data.cash, 0);
+    EXPECT_EQ(data.bread_cnt_2, 0);
+    EXPECT_EQ(data.bread_lv_4, 10);
+    EXPECT_EQ(data.bread_lv_7, 1);
+    EXPECT_EQ(log.Count(platform::LogType::Warning), 1);
+    EXPECT_EQ(RecordOnDisk(), data);
 }
 
 TEST_F(UserDataTest, EditsOutsideTheCheckLoadAndEditsInsideItStartAfresh) {
@@ -195,8 +333,13 @@ TEST_F(UserDataTest, MissingMembersReadAsZeroAndUnknownMembersAreIgnored) {
     UserData expected;
     expected.cash = 70;
     expected.bread_cnt_6 = 2;
+    // A missing level reads as 0, which no level may be: it becomes the lowest, 1.
+    for (auto level : {&UserData::bread_lv_1, &UserData::bread_lv_2, &UserData::bread_lv_3,
+                       &UserData::bread_lv_4, &UserData::bread_lv_5, &UserData::bread_lv_6,
+                       &UserData::bread_lv_7, &UserData::bread_lv_8})
+        expected.*level = 1;
+    expected.check_data = expected.GenerateCheckData();
     EXPECT_EQ(loaded.record, expected);
-    EXPECT_EQ(loaded.record.bread_lv_1, 0) << "a missing level is 0, not a new record's 1";
 }
 
 TEST_F(UserDataTest, FirstStartWithoutPreferencesImportsTheirDefaults) {
@@ -263,18 +406,20 @@ TEST_F(UserDataTest, ImportReadsEveryOlderPreferenceKeyAndLeavesThemInPlace) {
         {"MV.LastShopAdsTime", &UserData::last_shop_ads_time, "12/14/2026 09:30:00"},
         {"MV.WEEKDAY", &UserData::last_saved_time, "12/13/2026 00:00:00"},
     };
-    std::int32_t value = 11;
+    // Distinct values, counting down so that the eight levels, listed last, stay within the
+    // bread levels (3 to 10).
+    std::int32_t value = 29;
     for (const auto& k : ints)
-        platform::Prefs::SetInt(k.key, value++);
+        platform::Prefs::SetInt(k.key, value--);
     for (const auto& k : texts)
         platform::Prefs::SetString(k.key, k.value);
     platform::Prefs::SetInt("MV.BestScore", 4000);
 
     const UserData data = UserData::LoadFromLocal().record;
-    value = 11;
+    value = 29;
     for (const auto& k : ints) {
         SCOPED_TRACE(k.key);
-        EXPECT_EQ(data.*(k.field), value++);
+        EXPECT_EQ(data.*(k.field), value--);
         EXPECT_TRUE(platform::Prefs::HasKey(k.key));
     }
     for (const auto& k : texts) {

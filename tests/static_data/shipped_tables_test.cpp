@@ -19,6 +19,7 @@
 #include "static_data/mv_database.h"
 #include "static_data/point_balance.h"
 #include "static_data/server_static.h"
+#include "static_data/shipped_defaults.h"
 #include "static_data/static_tables_fixture.h"
 #include "static_data/systems.h"
 
@@ -99,6 +100,73 @@ TEST_F(ShippedTablesTest, EveryOtherShippedTableHasRows) {
             continue;
         EXPECT_FALSE(table.ids().empty());
     }
+}
+
+// The values the checks fall back on are the shipped ones: read from the files themselves.
+TEST_F(ShippedTablesTest, TheChecksDefaultsAreTheShippedValuesAndTheShippedTablesPassThem) {
+    using Server::Static::ShippedDefaults;
+    EXPECT_EQ(log.Count(platform::LogType::Error), 0);
+    const auto file = [](const char* key) {
+        std::string text;
+        EXPECT_TRUE(Database::LoadData(key, 1, text)) << key;
+        return nlohmann::json::parse(text);
+    };
+
+    for (const auto& setting : ShippedDefaults::Settings()) {
+        const std::string name = VelkUtil::EnumNames::NameOrNumber(setting.key);
+        SCOPED_TRACE(name);
+        int found = 0;
+        for (const auto& row : file("game_systems")) {
+            if (row["key"] == name) {
+                EXPECT_EQ(row["value"], std::to_string(setting.value));
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+
+    const auto breadLevels = file("bread_level");
+    EXPECT_EQ(breadLevels.size(), static_cast<size_t>(ShippedDefaults::BreadLevelRows()));
+    EXPECT_EQ(ShippedDefaults::MaxBreadLevel(), breadLevels.back()["id"]);
+    for (const auto& row : breadLevels) {
+        SCOPED_TRACE(row.dump());
+        const auto shipped = ShippedDefaults::BreadLevel(row["id"]);
+        ASSERT_TRUE(shipped.has_value());
+        EXPECT_EQ(shipped->piece, row["piece"]);
+        EXPECT_EQ(shipped->coin, row["coin"]);
+        EXPECT_EQ(shipped->score, row["score"]);
+    }
+
+    const auto dailyBonus = file("daily_bonus");
+    EXPECT_EQ(dailyBonus.size(), static_cast<size_t>(ShippedDefaults::DailyBonusRows()));
+    for (const auto& row : dailyBonus) {
+        SCOPED_TRACE(row.dump());
+        const auto shipped = ShippedDefaults::DailyBonus(row["id"]);
+        ASSERT_TRUE(shipped.has_value());
+        EXPECT_EQ(shipped->reward_type, row["reward_type"]);
+        EXPECT_EQ(shipped->cnt, row["cnt"]);
+        EXPECT_EQ(shipped->probability, row["probability"].get<float>());
+    }
+
+    const auto dailyShop = file("daily_shop");
+    EXPECT_EQ(dailyShop.size(), static_cast<size_t>(ShippedDefaults::DailyShopRows()));
+    for (const auto& row : dailyShop) {
+        SCOPED_TRACE(row.dump());
+        const auto shipped = ShippedDefaults::DailyShop(row["id"]);
+        ASSERT_TRUE(shipped.has_value());
+        EXPECT_EQ(shipped->cnt_rnd_begin, row["cnt_rnd_begin"]);
+        EXPECT_EQ(shipped->cnt_rnd_end, row["cnt_rnd_end"]);
+        EXPECT_EQ(shipped->cost_factor, row["cost_factor"]);
+    }
+
+    const auto pointBalance = file("point_balance");
+    EXPECT_EQ(pointBalance.size(), static_cast<size_t>(ShippedDefaults::PointBalanceRows()));
+    for (const auto& row : pointBalance) {
+        SCOPED_TRACE(row.dump());
+        EXPECT_EQ(ShippedDefaults::PointBalancePoint(row["id"]), row["point"].get<int>());
+    }
+    EXPECT_FALSE(ShippedDefaults::PointBalancePoint(0).has_value());
+    EXPECT_FALSE(ShippedDefaults::PointBalancePoint(ShippedDefaults::PointBalanceRows() + 1));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -90,20 +90,88 @@ bool AtomicFile::Commit(const std::string& tempPath, const std::string& path) {
     return true;
 }
 
+AtomicFile::ReadResult AtomicFile::ReadWhole(const std::string& path) {
+    using Status = ReadResult::Status;
+    // Non-blocking, so that a pipe in the file's place cannot stall the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {Status::Missing, {}, {}};
+        return {Status::Unreadable, {}, std::strerror(errno)};
+    }
+    ReadResult result{Status::Read, {}, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {Status::Unreadable, {}, "not a regular file"};
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = {Status::Unreadable, {}, std::strerror(errno)};
+            break;
+        }
+        if (n == 0)
+            break;
+        result.bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
+
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    ReadResult result = ReadWhole(path);
+    if (result.status != ReadResult::Status::Read)
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return content.str();
+    return std::move(result.bytes);
 }
 
 bool AtomicFile::Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name) {
+    const size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0)
+        return false;
+    const std::string_view tail = name.substr(at + 5);
+    const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // mkstemp's six letters and digits (Write), or "<pid>-<counter>" (TempPathFor).
+    if (tail.size() == 6 && std::all_of(tail.begin(), tail.end(), alnum))
+        return true;
+    const size_t dash = tail.find('-');
+    return dash != std::string_view::npos && digits(tail.substr(0, dash)) &&
+           digits(tail.substr(dash + 1));
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& folder,
+                                       std::filesystem::file_time_type before) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code entryError;
+        if (!IsTemporaryName(path.filename().string()) || !it->is_regular_file(entryError))
+            continue;
+        const auto changed = fs::last_write_time(path, entryError);
+        if (entryError || changed >= before)
+            continue;
+        if (fs::remove(path, entryError)) {
+            ++removed;
+            Log::Info(
+                fmt::format("Removed {}, left by a write that was interrupted", path.string()));
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,28 @@ public:
     // A fresh temporary path next to `path`, for libraries that write files themselves.
     static std::string TempPathFor(const std::string& path);
 
+    struct ReadResult;
+    // Tells a file that is not there from one that is there but cannot be read (not a
+    // regular file, no permission, an I/O error): only the first may be written afresh.
+    static ReadResult ReadWhole(const std::string& path);
+    // The content, or nothing when the file is missing or cannot be read.
     static std::optional<std::string> Read(const std::string& path);
     static bool Exists(const std::string& path);
+
+    // Deletes the temporary files that interrupted writes left in `folder` (only names this
+    // class makes, only files last changed before `before`); returns how many it deleted.
+    static int RemoveStaleTemporaries(const std::string& folder,
+                                      std::filesystem::file_time_type before);
+    // Whether `name` is one of the temporary names Write and TempPathFor make.
+    static bool IsTemporaryName(std::string_view name);
+};
+
+struct AtomicFile::ReadResult {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+    // Why an unreadable file could not be read.
+    std::string error;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ namespace {
 
 std::string dataPath;
 std::string cachePath;
+// Files last changed before this cannot belong to a write of this run.
+const std::filesystem::file_time_type runStart = std::filesystem::file_time_type::clock::now();
 
 std::string FromEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -42,6 +45,10 @@ std::string Pick(const std::string& flag, const char* envName, const char* xdgVa
 void Folders::Configure(const std::string& dataDirFlag, const std::string& cacheDirFlag) {
     SetPersistentDataPath(Pick(dataDirFlag, "MORVALE_DATA_DIR", "XDG_DATA_HOME", ".local/share"));
     SetTemporaryCachePath(Pick(cacheDirFlag, "MORVALE_CACHE_DIR", "XDG_CACHE_HOME", ".cache"));
+    // A crash between writing a temporary file and renaming it leaves the file behind.
+    AtomicFile::RemoveStaleTemporaries(dataPath, runStart);
+    if (cachePath != dataPath)
+        AtomicFile::RemoveStaleTemporaries(cachePath, runStart);
 }
 
 void Folders::SetPersistentDataPath(const std::string& path) {

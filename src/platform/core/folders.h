@@ -10,6 +10,8 @@ class Folders {
 public:
     // Resolution order: explicit value (a flag), then MORVALE_DATA_DIR / MORVALE_CACHE_DIR,
     // then $XDG_DATA_HOME/morvale and $XDG_CACHE_HOME/morvale, then ~/.local/share and ~/.cache.
+    // The start-up calls it once; it also deletes the temporary files that writes interrupted
+    // by an earlier run left in both folders.
     static void Configure(const std::string& dataDirFlag, const std::string& cacheDirFlag);
     static void SetPersistentDataPath(const std::string& path);
     static void SetTemporaryCachePath(const std::string& path);

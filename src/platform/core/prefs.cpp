@@ -1,13 +1,20 @@
 #include "platform/core/prefs.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
+#include "platform/core/rejected_file.h"
 
 namespace platform {
 namespace {
@@ -17,6 +24,9 @@ struct PrefsState {
     std::map<std::string, Prefs::Value> values;
     bool dirty = false;
     bool loaded = false;
+    // The file is there but could not be read, or no copy of its damaged content could be
+    // kept: this run leaves it as it is.
+    bool keepFile = false;
 };
 
 PrefsState& State() {
@@ -39,16 +49,43 @@ nlohmann::json ValuesToJson(const std::map<std::string, Prefs::Value>& values) {
     return out;
 }
 
-bool ValuesFromJson(const nlohmann::json& in, std::map<std::string, Prefs::Value>& values) {
+std::optional<int> IntOf(const nlohmann::json& number) {
+    if (number.is_number_unsigned()) {
+        const auto value = number.get<std::uint64_t>();
+        return std::in_range<int>(value) ? std::optional<int>(static_cast<int>(value))
+                                         : std::nullopt;
+    }
+    const auto value = number.get<std::int64_t>();
+    return std::in_range<int>(value) ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+}
+
+// A double beyond the float range has no float value (the conversion would be undefined).
+std::optional<float> FloatOf(const nlohmann::json& number) {
+    const double value = number.get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+// False when the file's shape is wrong. A number that does not fit its type drops only its
+// key, named in `dropped`.
+bool ValuesFromJson(const nlohmann::json& in, std::map<std::string, Prefs::Value>& values,
+                    std::vector<std::string>& dropped) {
     if (!in.is_object())
         return false;
     for (const auto& [key, entry] : in.items()) {
         if (!entry.is_object() || entry.size() != 1)
             return false;
         if (entry.contains("int") && entry["int"].is_number_integer()) {
-            values[key] = entry["int"].get<int>();
+            if (const auto value = IntOf(entry["int"]))
+                values[key] = *value;
+            else
+                dropped.push_back(key);
         } else if (entry.contains("float") && entry["float"].is_number()) {
-            values[key] = entry["float"].get<float>();
+            if (const auto value = FloatOf(entry["float"]))
+                values[key] = *value;
+            else
+                dropped.push_back(key);
         } else if (entry.contains("string") && entry["string"].is_string()) {
             values[key] = entry["string"].get<std::string>();
         } else {
@@ -58,25 +95,56 @@ bool ValuesFromJson(const nlohmann::json& in, std::map<std::string, Prefs::Value
     return true;
 }
 
+void LogDropped(const std::vector<std::string>& dropped) {
+    if (dropped.empty())
+        return;
+    Log::Warning(
+        fmt::format("The preferences file {} holds numbers out of range for their "
+                    "type; these keys are left out: {}",
+                    Prefs::FilePath(), fmt::join(dropped, ", ")));
+}
+
+// A damaged file is replaced at the next save only once a copy of it is kept.
+void ReadFile(PrefsState& state) {
+    const std::string path = Prefs::FilePath();
+    AtomicFile::ReadResult file = AtomicFile::ReadWhole(path);
+    if (file.status == AtomicFile::ReadResult::Status::Missing)
+        return;
+    if (file.status == AtomicFile::ReadResult::Status::Unreadable) {
+        state.keepFile = true;
+        Log::Error(
+            fmt::format("The preferences file {} cannot be read ({}); using defaults and "
+                        "leaving it as it is",
+                        path, file.error));
+        return;
+    }
+    std::map<std::string, Prefs::Value> values;
+    std::vector<std::string> dropped;
+    const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (!json.is_discarded() && ValuesFromJson(json, values, dropped)) {
+        state.values = std::move(values);
+        LogDropped(dropped);
+        return;
+    }
+    if (const auto copy = RejectedFile::Keep(path, file.bytes)) {
+        Log::Error(fmt::format(
+            "The preferences file {} is damaged; keeping it as {} and starting with defaults", path,
+            *copy));
+    } else {
+        state.keepFile = true;
+        Log::Error(
+            fmt::format("The preferences file {} is damaged and no copy of it could be "
+                        "kept; using defaults and leaving it as it is",
+                        path));
+    }
+}
+
 // Reads the file the first time any preference is touched.
 PrefsState& Loaded() {
     auto& state = State();
     if (!state.loaded) {
         state.loaded = true;
-        auto text = AtomicFile::Read(Prefs::FilePath());
-        if (text) {
-            std::map<std::string, Prefs::Value> values;
-            auto json = nlohmann::json::parse(*text, nullptr, false);
-            if (!json.is_discarded() && ValuesFromJson(json, values)) {
-                state.values = std::move(values);
-            } else {
-                Log::Error(
-                    fmt::format("The preferences file {} is damaged; keeping it as {}.bad "
-                                "and starting with defaults",
-                                Prefs::FilePath(), Prefs::FilePath()));
-                AtomicFile::Write(Prefs::FilePath() + ".bad", *text);
-            }
-        }
+        ReadFile(state);
     }
     return state;
 }
@@ -150,6 +218,8 @@ bool Prefs::Save() {
     std::lock_guard lock(state.mutex);
     if (!state.dirty)
         return true;
+    if (state.keepFile)
+        return false;
     if (!AtomicFile::Write(FilePath(), ValuesToJson(state.values).dump(2)))
         return false;
     state.dirty = false;
@@ -163,6 +233,7 @@ void Prefs::Load() {
         state.values.clear();
         state.dirty = false;
         state.loaded = false;
+        state.keepFile = false;
     }
     Loaded();
 }

@@ -23,10 +23,13 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the file atomically when something changed; false when the write failed.
+    // Writes the file atomically when something changed; false when the write failed, or
+    // when this run must leave the file alone (see Load).
     static bool Save();
-    // Reads <PersistentDataPath>/prefs.json, replacing what is in memory. A damaged file
-    // is logged and kept aside (prefs.json.bad) so the player's settings are not lost twice.
+    // Reads <PersistentDataPath>/prefs.json, replacing what is in memory. A damaged file is
+    // logged and a copy kept (RejectedFile) before defaults are used; a key whose number does
+    // not fit its type is logged and left out. A file that is there but cannot be read is
+    // logged and never written over during this run.
     static void Load();
     static std::string FilePath();
 
