@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/reward_type.h"
+#include "static_data/reward_type.h"
 #include "platform/core/log.h"
 #include "player/ext/decimal_text.h"
 #include "player/ext/enum_names.h"
