@@ -225,12 +225,14 @@ TEST_F(DatabaseTest, AnUnusableVersionsDocumentStillAnswersTheStartUp) {
 }
 
 TEST_F(DatabaseTest, KeepsTheVersionsDocumentInItsOrder) {
-    WriteVersions(R"({"locale": 2, "systems": "3"})");
+    // Not alphabetical, so a map that sorts its keys would be caught.
+    WriteVersions(R"({"systems": "3", "locale": 2, "bread_level": 1})");
     Database::Load(nullptr);
     ASSERT_NE(Database::singleton, nullptr);
-    const auto& versions = Database::singleton->staticVersionSet;
-    ASSERT_EQ(versions.size(), 2u);
-    EXPECT_EQ(versions.begin().key(), "locale");
+    std::vector<std::string> keys;
+    for (const auto& [key, version] : Database::singleton->staticVersionSet.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"systems", "locale", "bread_level"}));
 }
 
 TEST_F(DatabaseTest, WithoutALoaderComponentTheCallerIsToldAtOnce) {

@@ -94,10 +94,8 @@ TEST_F(ShippedTablesTest, EveryOtherShippedTableHasRows) {
     };
     for (const auto& table : tables) {
         SCOPED_TRACE(table.key);
-        // Tables still being written are not shipped yet; that is not this test's concern.
         std::string text;
-        if (!Database::LoadData(table.key, 1, text))
-            continue;
+        EXPECT_TRUE(Database::LoadData(table.key, 1, text)) << "the table is not shipped";
         EXPECT_FALSE(table.ids().empty());
     }
 }
