@@ -12,6 +12,7 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
+#include "static_data/remote_config.h"
 #include "static_data/systems.h"
 
 namespace App {
@@ -238,6 +239,26 @@ void AppCommon::RequestRewardAd() {}
 void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
     if (callback)
         callback(false);
+}
+
+bool AppCommon::IsEnabledSocialLogin() {
+    return VelkUtil::ExtensionMethod::IntValue(
+               Statics::RemoteConfig::Get(Statics::RemoteConfig::ID::ENABLE_GOOGLE_PLAY)) == 1;
+}
+
+// Reads the remote switch and goes no further: there is no platform sign-in on the desktop.
+void AppCommon::Social_Login() {
+    [[maybe_unused]] const bool enabled = IsEnabledSocialLogin();
+}
+
+void AppCommon::Social_ShowAchivementsUI() {
+    if (!IsSocialSignedIn())
+        Social_Login();
+}
+
+void AppCommon::Social_ShowLeaderboardUI() {
+    if (!IsSocialSignedIn())
+        Social_Login();
 }
 
 bool AppCommon::IsCloudAvailable() {

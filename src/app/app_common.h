@@ -60,6 +60,16 @@ public:
     void HideAdBanner();
     void RequestRewardAd();
     void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    // The platform's game services on the desktop: signed out, and nothing shows a screen.
+    static bool IsEnabledSocialLogin();
+    void Social_Login();
+    void Social_Logout() {}
+    void Social_ShowAchivementsUI();
+    void Social_ShowLeaderboardUI();
+    void Social_PostLeaderboard(const std::string& /*boardID*/, long /*score*/) {}
+    // Whether the platform's game services have a signed-in local user; never here.
+    static bool IsSocialSignedIn() { return false; }
+
     // Whether the cloud backend's dependency check has succeeded; the tested analytics
     // events are dropped until it has.
     static bool IsCloudAvailable();

@@ -339,10 +339,12 @@ bool Driver::Execute(std::string_view rawLine) {
         if (!need(1))
             return false;
         static const std::map<std::string, Key> keys = {
-            {"escape", Key::Back}, {"back", Key::Back}, {"left", Key::Left}, {"right", Key::Right}};
+            {"escape", Key::Back}, {"back", Key::Back},   {"left", Key::Left},
+            {"right", Key::Right}, {"enter", Key::Enter}, {"space", Key::Space}};
         auto it = keys.find(words[1]);
         if (it == keys.end())
-            return Fail(fmt::format("unknown key '{}' (escape, left, right)", words[1]));
+            return Fail(
+                fmt::format("unknown key '{}' (escape, left, right, enter, space)", words[1]));
         EnsureStarted();
         app_.QueueKey(it->second);
         Frames(1);

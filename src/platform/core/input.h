@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class Key { Back, Left, Right, FullScreen };
+enum class Key { Back, Left, Right, FullScreen, Enter, Space };
 
 enum class PointerPhase { Down, Move, Up };
 

@@ -50,6 +50,11 @@ std::optional<Key> KeyFor(const SDL_Keysym& sym) {
             return Key::Right;
         case SDLK_F11:
             return Key::FullScreen;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
         default:
             return std::nullopt;
     }

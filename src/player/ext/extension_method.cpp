@@ -29,6 +29,27 @@ std::int32_t ExtensionMethod::IntValue(const char* o) {
     return o == nullptr ? 0 : IntValue(std::string_view(o));
 }
 
+std::string ExtensionMethod::Fill(std::string_view pattern,
+                                  std::initializer_list<std::string> values) {
+    std::string out;
+    out.reserve(pattern.size());
+    size_t i = 0;
+    while (i < pattern.size()) {
+        const size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string_view::npos;
+        if (close != std::string_view::npos && close > i + 1) {
+            const auto index = DecimalText::ParseInt32(pattern.substr(i + 1, close - i - 1));
+            if (index && *index >= 0 && static_cast<size_t>(*index) < values.size() &&
+                pattern[i + 1] >= '0' && pattern[i + 1] <= '9') {
+                out += *(values.begin() + *index);
+                i = close + 1;
+                continue;
+            }
+        }
+        out += pattern[i++];
+    }
+    return out;
+}
+
 std::string ExtensionMethod::EncodeToBase64(std::string_view txt) {
     std::string valid;
     utf8::replace_invalid(txt.begin(), txt.end(), std::back_inserter(valid));

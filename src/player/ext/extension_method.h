@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,9 @@ public:
     static std::string Locale(std::string_view o);
     // The same in upper case by the current language's rules, as titles show it.
     static std::string LocaleUpper(std::string_view o);
+    // `pattern` with "{0}", "{1}", … replaced by the values in order; any other brace is
+    // kept as it is, so a text from the tables can never break the formatting.
+    static std::string Fill(std::string_view pattern, std::initializer_list<std::string> values);
 
     // UTF-16 little-endian code units (no byte-order mark) under standard Base64, so "abc" is
     // "YQBiAGMA". Invalid UTF-8 in `txt` is encoded as U+FFFD.

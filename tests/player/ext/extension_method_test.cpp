@@ -139,3 +139,26 @@ TEST(ExtensionMethod, ShuffleMakesFivePassesOfHalfTheLengthSwaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtensionMethod, FillReplacesNumberedPlaceholdersOnly) {
+    const struct {
+        const char* pattern;
+        const char* filled;
+    } cases[] = {
+        {"{0}위", "3위"},
+        {"Ends in {0}d {1}:{2}:{3}", "Ends in 3d 04:05:06"},
+        {"{1} before {0}", "04 before 3"},
+        {"{4} stays, {x} stays, {} stays, { 0} stays",
+         "{4} stays, {x} stays, {} stays, { 0} stays"},
+        {"{-1}{+0}{0", "{-1}{+0}{0"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(VelkUtil::ExtensionMethod::Fill(c.pattern, {"3", "04", "05", "06"}), c.filled);
+    }
+}
+
+}  // namespace
