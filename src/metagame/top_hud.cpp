@@ -61,6 +61,14 @@ void TopHud::Awake() {
     TopHudEntry::ShowCoinGetFx.Bind(&ShowCoinGetFx);
 }
 
+// Nothing refreshes the counter before the first coin change, so it shows the amount with
+// the look of its screen from the first frame; the previous values stay unset, so that first
+// refresh still writes without a mark.
+void TopHud::Start() {
+    SetCashText(Current());
+    ApplyLook(PlayData::IsPlaying);
+}
+
 void TopHud::ResetStatics() {
     isShow = true;
     HasDisplayCutout = [] { return false; };
@@ -90,16 +98,20 @@ void TopHud::Refresh(bool skipIncreaseFx) {
                                                  previous < current));
     }
     previous = current;
-    if (hud.m_BG != nullptr)
-        hud.m_BG->SetEnabled(!inRound);
-    if (hud.m_Cash != nullptr) {
-        hud.m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
+    hud.ApplyLook(inRound);
+}
+
+void TopHud::ApplyLook(bool inRound) {
+    if (m_BG != nullptr)
+        m_BG->SetEnabled(!inRound);
+    if (m_Cash != nullptr) {
+        m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
         // White over the round's light wallpaper needs its brown edge to be read.
-        hud.m_Cash->SetOutlineColor(BROWN);
-        hud.m_Cash->SetOutlineWidth(inRound ? ROUND_CASH_OUTLINE : 0.0f);
+        m_Cash->SetOutlineColor(BROWN);
+        m_Cash->SetOutlineWidth(inRound ? ROUND_CASH_OUTLINE : 0.0f);
     }
-    if (hud.m_plus != nullptr)
-        hud.m_plus->SetActive(!inRound);
+    if (m_plus != nullptr)
+        m_plus->SetActive(!inRound);
 }
 
 // Several may run at once; they write the same labels and the later one wins each frame.

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "metagame/layout/top_hud_layout.h"
 #include "platform/core/folders.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/ext/number_format.h"
 #include "player/mv_user.h"
 
 namespace {
@@ -73,6 +73,37 @@ TEST_F(TopHudTest, FirstRefreshShowsTheAmountWithoutAMark) {
     SetLobbyCash(1000);
     EXPECT_EQ(Cash(), "1,000");
     EXPECT_FALSE(MarkShown());
+}
+
+// The record is loaded before anything refreshes the counter: the first frame already shows
+// it, in the look of the screen the counter is on.
+TEST_F(TopHudTest, ShowsTheAmountInItsScreensLookFromTheFirstFrame) {
+    const struct {
+        const char* name;
+        bool inRound;
+        std::string shown;
+        platform::Color colour;
+    } cases[] = {
+        {"lobby", false, "1,234", BROWN},
+        {"round", true, "7", platform::Color::White()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject::Destroy(&hud->gameObject());
+        platform::testing::StepFrame();
+        MVUser::Cash(1234);
+        PlayData::IsPlaying = c.inRound;
+        PlayData::getCash = 7;
+        hud = MetaGame::TopHudLayout::Build(nullptr);
+        platform::testing::StepFrame();
+        EXPECT_EQ(Cash(), c.shown);
+        EXPECT_EQ(hud->m_Cash->color(), c.colour);
+        EXPECT_EQ(hud->m_BG->enabled(), !c.inRound);
+        EXPECT_EQ(hud->m_plus->activeSelf(), !c.inRound);
+        TopHud::Refresh(false);
+        EXPECT_FALSE(MarkShown()) << "the first refresh still writes at once";
+        EXPECT_EQ(Cash(), c.shown);
+    }
 }
 
 TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {

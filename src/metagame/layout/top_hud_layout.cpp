@@ -68,7 +68,6 @@ TopHud* TopHudLayout::Build(GameObject* parent) {
     hud->mFxEndPivot = &icon->transform();
     hud->m_Cash = Label("Cash", body, CASH_POSITION, CASH_SIZE, CASH_FONT);
     hud->m_Cash->SetAlignment(platform::Text::Alignment::MiddleLeft);
-    hud->m_Cash->SetText("0");
 
     Image* plus = Image::CreateDecoration("plus", body, "coin_hud_plus", PLUS_POSITION);
     plus->SetRaycastTarget(true);
