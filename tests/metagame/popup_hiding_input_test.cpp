@@ -14,8 +14,6 @@
 #include "metagame/popup_stage_fail.h"
 #include "metagame/popup_tutorial.h"
 #include "platform/core/game_object.h"
-#include "platform/core/input.h"
-#include "platform/core/rect_transform.h"
 #include "platform/core/resources.h"
 #include "platform/ui/canvas_scaler.h"
 #include "player/mv_user.h"
@@ -51,17 +49,10 @@ struct HidingTapTest : ::testing::Test {
         MVUser::Reset();
     }
 
-    void Tap(const Popup* popup, const char* path) {
+    static void Tap(const Popup* popup, const char* path) {
         platform::GameObject* target = popup->gameObject().FindChild(path);
         ASSERT_NE(target, nullptr) << path;
-        auto corners = target->rectTransform()->WorldCorners();
-        platform::Vector2 pixel =
-            platform::CanvasScaler::Current().CanvasToPixel((corners[0] + corners[2]) * 0.5f);
-        for (auto phase : {platform::PointerPhase::Down, platform::PointerPhase::Up}) {
-            platform::Input::BeginFrame();
-            platform::Input::AddPointerEvent({phase, pixel, 0});
-            platform::EventSystem::Process();
-        }
+        metagame_test::TapAt(metagame_test::CentreOf(*target));
     }
     PopupStageFail* Offer() {
         InGame::UIController::ShowTimeUp([this](bool extended) { answers.push_back(extended); });
