@@ -5,6 +5,7 @@
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas_group.h"
 
 namespace MetaGame {
 
@@ -36,8 +37,19 @@ void Popup::Hide(float delay) {
         return;
     }
     m_Animator->Play(PopupManager::STATE_HIDE);
+    SetTakesInput(false);
     CancelPendingHide();
     _pendingHide = DelayCall([this] { HideSelf(); }, delay);
+}
+
+void Popup::SetTakesInput(bool takesInput) {
+    auto* group = gameObject().GetComponent<platform::CanvasGroup>();
+    if (group == nullptr) {
+        if (takesInput)
+            return;
+        group = gameObject().AddComponent<platform::CanvasGroup>();
+    }
+    group->SetInteractable(takesInput);
 }
 
 void Popup::CancelPendingHide() {

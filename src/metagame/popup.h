@@ -51,6 +51,9 @@ private:
     // Plays the hide animation and deactivates the object when it is over.
     void Hide(float delay);
     void CancelPendingHide();
+    // A closing popup stays active while it fades, still covering what lies under it, but
+    // its buttons must not answer again: a second close would pop the popup underneath.
+    void SetTakesInput(bool takesInput);
 
     platform::RoutineHandle _pendingHide;
 };

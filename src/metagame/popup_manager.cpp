@@ -85,6 +85,7 @@ void PopupManager::Open(Popup& popup, std::string_view name) {
     }
     // Closed less than HIDE_DELAY ago: it must not vanish under the new opener.
     popup.CancelPendingHide();
+    popup.SetTakesInput(true);
 }
 
 void PopupManager::HidePopup() {

@@ -28,9 +28,11 @@ constexpr platform::Color BROWN{0.2784314f, 0.18039216f, 0.105882354f, 1.0f};
 constexpr float ROUND_CASH_OUTLINE = 2.0f;
 constexpr platform::Color GAIN{1.0f, 0.5764706f, 0.12941177f, 1.0f};
 constexpr platform::Color LOSS{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr platform::Vector2 MARK_FROM{20.0f, 5.0f};
-constexpr platform::Vector2 MARK_UP_TO{20.0f, 55.0f};
-constexpr platform::Vector2 MARK_DOWN_TO{20.0f, -45.0f};
+// A loss leaves the amount downward; a gain runs the same path back up into it, because
+// the counter sits at the screen's top edge and a mark rising above it would leave the
+// screen.
+constexpr platform::Vector2 MARK_AT_AMOUNT{20.0f, 5.0f};
+constexpr platform::Vector2 MARK_BELOW{20.0f, -45.0f};
 
 float Clamp01(float p) {
     return std::clamp(p, 0.0f, 1.0f);
@@ -59,6 +61,14 @@ void TopHud::Awake() {
     TopHudEntry::Refresh.Bind(&Refresh);
     TopHudEntry::Show.Bind(&Show);
     TopHudEntry::ShowCoinGetFx.Bind(&ShowCoinGetFx);
+}
+
+// Nothing refreshes the counter before the first coin change, so it shows the amount with
+// the look of its screen from the first frame; the previous values stay unset, so that first
+// refresh still writes without a mark.
+void TopHud::Start() {
+    SetCashText(Current());
+    ApplyLook(PlayData::IsPlaying);
 }
 
 void TopHud::ResetStatics() {
@@ -90,23 +100,28 @@ void TopHud::Refresh(bool skipIncreaseFx) {
                                                  previous < current));
     }
     previous = current;
-    if (hud.m_BG != nullptr)
-        hud.m_BG->SetEnabled(!inRound);
-    if (hud.m_Cash != nullptr) {
-        hud.m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
+    hud.ApplyLook(inRound);
+}
+
+void TopHud::ApplyLook(bool inRound) {
+    if (m_BG != nullptr)
+        m_BG->SetEnabled(!inRound);
+    if (m_Cash != nullptr) {
+        m_Cash->SetColor(inRound ? platform::Color::White() : BROWN);
         // White over the round's light wallpaper needs its brown edge to be read.
-        hud.m_Cash->SetOutlineColor(BROWN);
-        hud.m_Cash->SetOutlineWidth(inRound ? ROUND_CASH_OUTLINE : 0.0f);
+        m_Cash->SetOutlineColor(BROWN);
+        m_Cash->SetOutlineWidth(inRound ? ROUND_CASH_OUTLINE : 0.0f);
     }
-    if (hud.m_plus != nullptr)
-        hud.m_plus->SetActive(!inRound);
+    if (m_plus != nullptr)
+        m_plus->SetActive(!inRound);
 }
 
 // Several may run at once; they write the same labels and the later one wins each frame.
 platform::Routine TopHud::Co_ShowChangeFx(int start, int target, int change, bool increase) {
     if (increase && !PlayData::IsPlaying && m_BG != nullptr)
         m_BG->SetEnabled(true);
-    const platform::Vector2 to = increase ? MARK_UP_TO : MARK_DOWN_TO;
+    const platform::Vector2 from = increase ? MARK_BELOW : MARK_AT_AMOUNT;
+    const platform::Vector2 to = increase ? MARK_AT_AMOUNT : MARK_BELOW;
     if (m_Fx != nullptr) {
         m_Fx->SetText(
             fmt::format("{}{}", increase ? '+' : '-', VelkUtil::NumberFormat::Grouped(change)));
@@ -118,7 +133,7 @@ platform::Routine TopHud::Co_ShowChangeFx(int start, int target, int change, boo
         const float t = Clamp01(p);
         if (m_Fx != nullptr && m_Fx->rectTransform() != nullptr)
             m_Fx->rectTransform()->SetAnchoredPosition(
-                {MARK_FROM.x + (to.x - MARK_FROM.x) * t, MARK_FROM.y + (to.y - MARK_FROM.y) * t});
+                {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
         SetCashText(static_cast<int>(
             std::floor(static_cast<double>(start) + static_cast<double>(target - start) * t)));
         p += FX_SPEED * platform::Time::DeltaTime();

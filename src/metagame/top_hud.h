@@ -68,8 +68,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
+    // The background, the amount's colour and the buy mark of the lobby or of the round.
+    void ApplyLook(bool inRound);
     void HideHud();
     void SetCashText(int amount);
     platform::Routine Co_ShowChangeFx(int start, int target, int change, bool increase);

@@ -32,7 +32,7 @@ struct LoadingTest : ::testing::Test {
     platform::testing::SceneFixture scene;
     // Without a renderer the sprites are missing; that is not what these tests look at.
     morvale_test::LogCapture log;
-    Loading* loading = LoadingLayout::Build(platform::GameObject::CreateUI("Lobby"));
+    Loading* loading = LoadingLayout::Build();
     platform::GameObject& overlay = loading->gameObject();
 };
 

@@ -9,8 +9,11 @@
 #include "platform/automation/automation_registry.h"
 #include "platform/core/frame_stepper.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite_library.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "static_data/log_capture.h"
 
@@ -74,6 +77,22 @@ private:
 inline void StepSeconds(double seconds) {
     int frames = static_cast<int>(seconds * 60.0 + 0.5);
     platform::testing::StepFrames(frames);
+}
+
+// The centre of a UI element, in canvas units.
+inline platform::Vector2 CentreOf(const platform::GameObject& object) {
+    auto corners = object.rectTransform()->WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+// A press and a release at a canvas point, each as one frame's input to the event system.
+inline void TapAt(platform::Vector2 canvas) {
+    const platform::Vector2 pixel = platform::CanvasScaler::Current().CanvasToPixel(canvas);
+    for (auto phase : {platform::PointerPhase::Down, platform::PointerPhase::Up}) {
+        platform::Input::BeginFrame();
+        platform::Input::AddPointerEvent({phase, pixel, 0});
+        platform::EventSystem::Process();
+    }
 }
 
 }  // namespace metagame_test

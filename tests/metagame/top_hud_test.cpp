@@ -5,17 +5,20 @@
 #include <filesystem>
 #include <string>
 
-#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "metagame/layout/top_hud_layout.h"
 #include "platform/core/folders.h"
 #include "platform/core/frame_stepper.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/rect.h"
 #include "platform/core/rect_transform.h"
 #include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/ext/number_format.h"
 #include "player/mv_user.h"
 
 namespace {
@@ -75,15 +78,46 @@ TEST_F(TopHudTest, FirstRefreshShowsTheAmountWithoutAMark) {
     EXPECT_FALSE(MarkShown());
 }
 
+// The record is loaded before anything refreshes the counter: the first frame already shows
+// it, in the look of the screen the counter is on.
+TEST_F(TopHudTest, ShowsTheAmountInItsScreensLookFromTheFirstFrame) {
+    const struct {
+        const char* name;
+        bool inRound;
+        std::string shown;
+        platform::Color colour;
+    } cases[] = {
+        {"lobby", false, "1,234", BROWN},
+        {"round", true, "7", platform::Color::White()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject::Destroy(&hud->gameObject());
+        platform::testing::StepFrame();
+        MVUser::Cash(1234);
+        PlayData::IsPlaying = c.inRound;
+        PlayData::getCash = 7;
+        hud = MetaGame::TopHudLayout::Build(nullptr);
+        platform::testing::StepFrame();
+        EXPECT_EQ(Cash(), c.shown);
+        EXPECT_EQ(hud->m_Cash->color(), c.colour);
+        EXPECT_EQ(hud->m_BG->enabled(), !c.inRound);
+        EXPECT_EQ(hud->m_plus->activeSelf(), !c.inRound);
+        TopHud::Refresh(false);
+        EXPECT_FALSE(MarkShown()) << "the first refresh still writes at once";
+        EXPECT_EQ(Cash(), c.shown);
+    }
+}
+
 TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {
     const struct {
         int from, to;
         std::string mark;
         platform::Color colour;
-        float endY;  // where the mark's path ends
+        float startY, endY;  // the mark's path, below the amount and back
     } cases[] = {
-        {1000, 850, "-150", {1, 0, 0, 1}, -45.0f},
-        {850, 2150, "+1,300", {1.0f, 0.5764706f, 0.12941177f, 1.0f}, 55.0f},
+        {1000, 850, "-150", {1, 0, 0, 1}, 5.0f, -45.0f},
+        {850, 2150, "+1,300", {1.0f, 0.5764706f, 0.12941177f, 1.0f}, -45.0f, 5.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mark);
@@ -94,7 +128,7 @@ TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {
         EXPECT_EQ(hud->m_Fx->text(), c.mark);
         EXPECT_EQ(hud->m_Fx->color(), c.colour);
         EXPECT_FLOAT_EQ(MarkAt().x, 20.0f);
-        EXPECT_FLOAT_EQ(MarkAt().y, 5.0f);
+        EXPECT_FLOAT_EQ(MarkAt().y, c.startY);
         EXPECT_EQ(Cash(), VelkUtil::NumberFormat::Grouped(c.from)) << "counting from the old";
         StepSeconds(0.25);
         // Halfway: the number between the two, the mark half along its path.
@@ -107,11 +141,67 @@ TEST_F(TopHudTest, ChangesCountOverWithAFloatingMark) {
         }());
         EXPECT_GT(shown, std::min(c.from, c.to));
         EXPECT_LT(shown, std::max(c.from, c.to));
-        EXPECT_NEAR(MarkAt().y, 5.0f + (c.endY - 5.0f) * 0.5f, 2.0f);
+        EXPECT_NEAR(MarkAt().y, c.startY + (c.endY - c.startY) * 0.5f, 2.0f);
         StepSeconds(0.35);
         EXPECT_FALSE(MarkShown());
         EXPECT_EQ(Cash(), VelkUtil::NumberFormat::Grouped(c.to));
     }
+}
+
+// The counter sits at the top edge of whatever window the game runs in: the marks it floats
+// and its buy mark's hit area stay on the screen. (The mark's own size needs its sprite:
+// the popup scenarios look at it.)
+TEST_F(TopHudTest, ItsMarksAndTheBuyButtonStayOnTheScreenOfAnyShape) {
+    const struct {
+        int width, height;
+        bool cutout;
+    } screens[] = {{480, 800, false},   {480, 800, true},  {1280, 720, false},
+                   {2560, 1080, false}, {720, 1600, true}, {800, 480, false}};
+    auto canvasRect = [](const platform::GameObject& object) {
+        auto c = object.rectTransform()->WorldCorners();
+        return platform::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    auto inside = [](const platform::Rect& r, const platform::Rect& screen) {
+        const float slack = 0.01f;
+        return r.x >= screen.x - slack && r.y >= screen.y - slack &&
+               r.x + r.width <= screen.x + screen.width + slack &&
+               r.y + r.height <= screen.y + screen.height + slack;
+    };
+    auto* canvas = hud->gameObject().GetComponent<platform::Canvas>();
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) +
+                     (s.cutout ? " with a cut-out" : ""));
+        platform::CanvasScaler::SetCurrent(s.width, s.height);
+        const auto& scaler = platform::CanvasScaler::Current();
+        const platform::Rect screen = scaler.VisibleRect();
+        TopHud::HasDisplayCutout = [&] { return s.cutout; };
+        TopHud::Show(0.0f);
+        canvas->ApplyLayout(scaler);
+
+        const platform::Rect hit = canvasRect(*hud->m_plus);
+        EXPECT_GE(hit.width, 88.0f);
+        EXPECT_GE(hit.height, 88.0f);
+        EXPECT_TRUE(inside(hit, screen)) << "the buy button's hit area";
+
+        SetLobbyCash(300);
+        StepSeconds(1.0);
+        for (int cash : {600, 300}) {
+            SCOPED_TRACE(cash);
+            SetLobbyCash(cash);
+            int frames = 0;
+            for (; MarkShown() && frames < 120; ++frames) {
+                canvas->ApplyLayout(scaler);
+                if (!inside(canvasRect(hud->m_Fx->gameObject()), screen)) {
+                    ADD_FAILURE() << "off the screen at frame " << frames << ", mark at "
+                                  << MarkAt().y;
+                    break;
+                }
+                platform::testing::StepFrame(FRAME);
+            }
+            EXPECT_GT(frames, 20) << "the mark ran";
+        }
+    }
+    platform::CanvasScaler::SetCurrent(480, 800);
 }
 
 TEST_F(TopHudTest, RefreshWithSkipShowsTheNewAmountAtOnce) {

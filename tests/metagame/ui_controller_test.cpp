@@ -4,8 +4,14 @@
 
 #include "app/app_common.h"
 #include "metagame/layout/lobby_layout.h"
+#include "metagame/layout/popup_layer_layout.h"
+#include "metagame/layout/top_hud_layout.h"
+#include "metagame/popup_alert.h"
+#include "metagame/popup_manager.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "popup_test_support.h"
 #include "static_data/locale.h"
@@ -48,8 +54,53 @@ TEST_F(LobbyTest, WakesWithTheTitleScreenUnderAHiddenOverlay) {
     ASSERT_NE(lobby->m_Loading, nullptr);
     EXPECT_TRUE(lobby->m_Title->activeInHierarchy());
     EXPECT_FALSE(lobby->m_Loading->activeInHierarchy());
-    // Drawn over the title screen.
-    EXPECT_GT(lobby->m_Loading->siblingIndex(), lobby->m_Title->siblingIndex());
+}
+
+// The overlay covers the whole window, over the lobby, the coin counter and the popups, and
+// takes every tap while it is up.
+TEST_F(LobbyTest, LoadingCoversEverythingAndTakesEveryTap) {
+    TopHudLayout::Build(nullptr);
+    PopupLayerLayout::Build(nullptr);
+    int oks = 0;
+    auto* alert = PopupManager::ShowPopup<PopupAlert>();
+    alert->event_ok = [&] { ++oks; };
+    metagame_test::StepSeconds(0.5);
+    auto okCentre = [&] {
+        return metagame_test::CentreOf(*alert->gameObject().FindChild("Card/Ok"));
+    };
+    auto underOverlay = [&](const platform::GameObject* hit) {
+        for (; hit != nullptr; hit = hit->parent()) {
+            if (hit == lobby->m_Loading)
+                return true;
+        }
+        return false;
+    };
+    const struct { int width, height; } screens[] = {{480, 800}, {1280, 720}, {720, 1600}};
+    UIController::ShowLoading();
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        platform::CanvasScaler::SetCurrent(s.width, s.height);
+        const auto& scaler = platform::CanvasScaler::Current();
+        for (int y = 0; y <= 10; ++y) {
+            for (int x = 0; x <= 10; ++x) {
+                const platform::Vector2 pixel{(s.width - 1) * x / 10.0f,
+                                              (s.height - 1) * y / 10.0f};
+                const platform::Vector2 point = scaler.PixelToCanvas(pixel);
+                EXPECT_TRUE(underOverlay(platform::EventSystem::Raycast(point)))
+                    << "at pixel " << pixel.x << ", " << pixel.y;
+                EXPECT_EQ(platform::EventSystem::HandlerObjectAt(point), nullptr);
+            }
+        }
+        EXPECT_TRUE(underOverlay(platform::EventSystem::Raycast(okCentre())));
+    }
+    platform::CanvasScaler::SetCurrent(480, 800);
+    metagame_test::TapAt(okCentre());
+    EXPECT_EQ(oks, 0);
+    EXPECT_EQ(PopupManager::GetPopupCount(), 1);
+
+    UIController::HideLoading();
+    metagame_test::TapAt(okCentre());
+    EXPECT_EQ(oks, 1);
 }
 
 TEST_F(LobbyTest, LoadingComesAndGoes) {

@@ -6,6 +6,7 @@
 #include "metagame/loading.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 
 namespace MetaGame {
@@ -48,10 +49,14 @@ GameObject* CreateBox(std::string name, GameObject* parent, Vector2 centre, Vect
 
 }  // namespace
 
-Loading* LoadingLayout::Build(GameObject* parent) {
-    GameObject* overlay = GameObject::CreateUI("Loading", parent);
+Loading* LoadingLayout::Build() {
+    GameObject* overlay = GameObject::CreateUI("Loading");
     overlay->SetActive(false);
     overlay->rectTransform()->Stretch();
+    auto* canvas = overlay->AddComponent<platform::Canvas>();
+    canvas->SetSortingOrder(SORTING_ORDER);
+    // The window's margins too.
+    canvas->SetExpandToScreen(true);
     // Opaque and a raycast target: nothing under the overlay shows or takes a tap.
     overlay->AddComponent<Image>()->SetColor(CREAM);
 

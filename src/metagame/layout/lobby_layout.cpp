@@ -56,8 +56,7 @@ UIController* LobbyLayout::Build(GameObject* parent) {
 
     auto* controller = lobby->AddComponent<UIController>();
     controller->m_Title = BuildTitle(lobby, *controller);
-    // Last child: drawn over the title.
-    controller->m_Loading = &LoadingLayout::Build(lobby)->gameObject();
+    controller->m_Loading = &LoadingLayout::Build()->gameObject();
     lobby->SetActive(true);
     return controller;
 }

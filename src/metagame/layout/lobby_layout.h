@@ -8,7 +8,7 @@ namespace MetaGame {
 
 class UIController;
 
-// The lobby canvas: the title screen, and the loading overlay over it.
+// The lobby canvas with the title screen, and the loading overlay on its own canvas.
 class LobbyLayout {
 public:
     static constexpr int SORTING_ORDER = 0;

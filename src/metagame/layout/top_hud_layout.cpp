@@ -25,6 +25,9 @@ constexpr Vector2 CASH_SIZE{100.0f, 40.0f};
 constexpr float CASH_FONT = 26.0f;
 constexpr Vector2 PLUS_POSITION{74.0f, 0.0f};
 constexpr Vector2 PLUS_HIT{88.0f, 88.0f};
+// The hit area hangs below the mark rather than centred on it, so that its top meets the
+// screen's top edge where the counter sits: none of it is lost off the screen.
+constexpr float PLUS_HIT_DROP = PLUS_HIT.y / 2.0f + TopHudLayout::HUD_PIVOT_Y;
 constexpr Vector2 FX_SIZE{120.0f, 36.0f};
 constexpr float FX_FONT = 24.0f;
 
@@ -68,15 +71,17 @@ TopHud* TopHudLayout::Build(GameObject* parent) {
     hud->mFxEndPivot = &icon->transform();
     hud->m_Cash = Label("Cash", body, CASH_POSITION, CASH_SIZE, CASH_FONT);
     hud->m_Cash->SetAlignment(platform::Text::Alignment::MiddleLeft);
-    hud->m_Cash->SetText("0");
 
-    Image* plus = Image::CreateDecoration("plus", body, "coin_hud_plus", PLUS_POSITION);
-    plus->SetRaycastTarget(true);
+    // The mark at its sprite's size, inside an invisible hit area large enough for thumbs.
+    GameObject* plus = GameObject::CreateUI("plus", body);
+    plus->rectTransform()->SetAnchoredPosition(PLUS_POSITION - Vector2{0.0f, PLUS_HIT_DROP});
     plus->rectTransform()->SetSizeDelta(PLUS_HIT);
-    plus->SetPreserveAspect(true);
-    plus->gameObject().AddComponent<platform::Button>()->onClick.AddListener(
-        [] { TopHud::OnBuyCash(); });
-    hud->m_plus = &plus->gameObject();
+    plus->AddComponent<Image>()->SetColor(platform::Color::Clear());
+    Image* mark = Image::CreateDecoration("Icon", plus, "coin_hud_plus", {0.0f, PLUS_HIT_DROP});
+    auto* button = plus->AddComponent<platform::Button>();
+    button->SetTargetGraphic(mark);
+    button->onClick.AddListener([] { TopHud::OnBuyCash(); });
+    hud->m_plus = plus;
 
     // Over the amount, outlined so it reads on the lobby and on the round alike.
     hud->m_Fx = Label("Fx", body, {20.0f, 5.0f}, FX_SIZE, FX_FONT);

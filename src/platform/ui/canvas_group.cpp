@@ -31,4 +31,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     return true;
 }
 
+bool CanvasGroup::InteractableAt(const GameObject& object) {
+    for (const GameObject* node = &object; node != nullptr; node = node->parent()) {
+        const auto* group = node->GetComponent<CanvasGroup>();
+        if (group != nullptr && group->enabled() && !group->interactable_)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace platform

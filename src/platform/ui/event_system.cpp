@@ -9,6 +9,7 @@
 #include "platform/core/reset_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/graphic.h"
@@ -74,7 +75,8 @@ bool Usable(const PointerHandler* handler) {
     if (handler == nullptr || std::ranges::find(forgotten, handler) != forgotten.end())
         return false;
     auto* component = dynamic_cast<const Component*>(handler);
-    return component != nullptr && component->isActiveAndEnabled() && handler->AcceptsPointer();
+    return component != nullptr && component->isActiveAndEnabled() && handler->AcceptsPointer() &&
+           CanvasGroup::InteractableAt(component->gameObject());
 }
 
 PointerState& StateFor(int pointerId) {

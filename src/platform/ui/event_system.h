@@ -13,8 +13,8 @@ class Graphic;
 // raycast-target graphic under it (topmost = drawn last); the release goes to the handler
 // that was pressed, and clicks it if the release lands on that same handler. Sliding on and
 // off a handler sends enter and exit. Handlers may activate, deactivate, create or destroy
-// objects during a callback: hit tests look at the live scene, and a handler that is gone or
-// switched off in the meantime is not called.
+// objects during a callback: hit tests look at the live scene, and a handler that is gone,
+// switched off, or under a CanvasGroup that is not interactable is not called.
 class EventSystem {
 public:
     // Once per frame, after the backend has filled Input::PointerEvents().

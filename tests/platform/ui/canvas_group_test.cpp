@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scene_drawer.h"
@@ -124,6 +125,41 @@ TEST(CanvasGroup, AGroupThatDoesNotBlockRaycastsLetsThePointerThrough) {
     // A disabled group does nothing, whatever it says.
     tree.innerGroup->SetEnabled(false);
     EXPECT_EQ(EventSystem::Raycast({240, 400}), tree.face);
+}
+
+// A dialog fading out: it still covers what lies under it, but none of its buttons reacts,
+// including one pressed before the group was switched off.
+TEST(CanvasGroup, AGroupThatIsNotInteractableCatchesThePointerAndGivesNoEvents) {
+    ui_test::UiFixture ui;
+    GameObject* root = MakeCanvas("Canvas");
+    GameObject* below = MakeBox("Below", root, {0, 0}, {400, 400});
+    below->AddComponent<Image>();
+    int belowClicks = 0, faceClicks = 0;
+    below->AddComponent<Button>()->onClick.AddListener([&] { ++belowClicks; });
+    Tree tree;
+    tree.face->AddComponent<Button>()->onClick.AddListener([&] { ++faceClicks; });
+    const Vector2 centre{240, 400};
+
+    tree.outerGroup->SetInteractable(false);
+    ui_test::Tap(centre);
+    EXPECT_EQ(faceClicks, 0);
+    EXPECT_EQ(belowClicks, 0) << "the group still covers what lies under it";
+    EXPECT_EQ(EventSystem::Raycast(centre), tree.face);
+    EXPECT_EQ(EventSystem::HandlerObjectAt(centre), nullptr) << "the driver's taps fail too";
+    EXPECT_FALSE(CanvasGroup::InteractableAt(*tree.face));
+    EXPECT_TRUE(CanvasGroup::InteractableAt(*tree.root));
+
+    tree.outerGroup->SetInteractable(true);
+    ui_test::Pointer(PointerPhase::Down, centre);
+    tree.innerGroup->SetInteractable(false);
+    ui_test::Pointer(PointerPhase::Up, centre);
+    EXPECT_EQ(faceClicks, 0) << "a press from before does not click";
+
+    // A disabled group does nothing, whatever it says.
+    tree.innerGroup->SetEnabled(false);
+    ui_test::Tap(centre);
+    EXPECT_EQ(faceClicks, 1);
+    EXPECT_EQ(belowClicks, 0);
 }
 
 }  // namespace
