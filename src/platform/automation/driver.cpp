@@ -154,6 +154,8 @@ bool Driver::Tap(std::string_view name, bool down, bool up) {
     RectTransform* rect = target->rectTransform();
     if (rect == nullptr)
         return Fail(fmt::format("'{}' is not a UI element and cannot be tapped", name));
+    // Headless frames draw nothing, so the canvases may not be laid out for this screen yet.
+    EventSystem::LayOut();
     auto corners = rect->WorldCorners();
     Vector2 centre = (corners[0] + corners[2]) * 0.5f;
     // The press goes through the real hit test, so a covered or disabled button fails here

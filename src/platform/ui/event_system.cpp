@@ -164,6 +164,11 @@ Graphic* EventSystem::RaycastGraphic(Vector2 point) {
     return nullptr;
 }
 
+void EventSystem::LayOut() {
+    static DrawOrder order;
+    order.Collect(CanvasScaler::Current());
+}
+
 GameObject* EventSystem::Raycast(Vector2 point) {
     Graphic* hit = RaycastGraphic(point);
     return hit != nullptr ? &hit->gameObject() : nullptr;

@@ -29,6 +29,10 @@ public:
     // covered by something that takes no events (or nothing is there).
     static GameObject* HandlerObjectAt(Vector2 canvasPoint);
 
+    // Lays every canvas out for the current screen, as a hit test or a draw does first; for
+    // callers that read positions before either has run this frame (the driver's taps).
+    static void LayOut();
+
     // Called as a handler dies.
     static void Forget(const PointerHandler* handler);
     // Drops every press and hover, without telling anyone (a fresh scene, tests).

@@ -47,6 +47,12 @@ struct TestScene {
         cover->AddComponent<Image>();
         GameObject::CreateUI("Twin", root);
         GameObject::CreateUI("Twin", root);
+        // On a canvas that follows the window's edges, so its place depends on the window.
+        GameObject* edge = GameObject::CreateUI("Edge");
+        edge->AddComponent<Canvas>()->SetExpandToScreen(true);
+        GameObject* corner = &AddButton(edge, "CornerBtn", {-70, -54})->gameObject();
+        corner->rectTransform()->SetAnchors({1, 1}, {1, 1});
+        corner->GetComponent<Button>()->onClick.AddListener([this] { presses += 10; });
         GameObject* label = GameObject::CreateUI("ScoreText", root);
         label->rectTransform()->SetAnchoredPosition({0, 250});
         label->AddComponent<Text>()->SetText("score");
@@ -126,6 +132,23 @@ TEST_F(DriverTest, ATapReachesTheButtonAndTheDumpShowsIt) {
         EXPECT_TRUE(dump.contains(key)) << key;
     }
     EXPECT_EQ(dump["play"]["presses"], 5);
+}
+
+TEST_F(DriverTest, ATapOnAWideWindowFindsAnEdgeButtonBeforeAnythingWasDrawn) {
+    driver.reset();
+    app.reset();
+    Options options;
+    options.headless = true;
+    options.width = 1280;
+    options.height = 720;
+    options.dataDir = (dir / "data").string();
+    options.cacheDir = (dir / "cache").string();
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    app->SetStartup([this] { scene.Build(); });
+    driver = std::make_unique<Driver>(*app, out);
+    EXPECT_TRUE(Run("start\nwait 1\ntap CornerBtn\nexpect play.presses == 10\n"))
+        << driver->error();
 }
 
 TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
