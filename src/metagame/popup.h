@@ -7,6 +7,7 @@
 
 namespace platform {
 class Animator;
+class GameObject;
 class Text;
 }  // namespace platform
 
@@ -39,6 +40,8 @@ public:
     virtual void OnClose();
     // Deactivates the popup's own object; the manager runs it once the hide animation ends.
     void HideSelf();
+    // The button Enter and Space press while this popup is in front; null for none.
+    virtual platform::GameObject* SubmitButton() const { return nullptr; }
 
 protected:
     // Takes the callback out of its slot before running it, so it runs once even when it

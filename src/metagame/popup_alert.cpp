@@ -1,6 +1,7 @@
 #include "metagame/popup_alert.h"
 
 #include "metagame/popup_manager.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
 namespace MetaGame {
@@ -8,6 +9,10 @@ namespace MetaGame {
 void PopupAlert::OnOk() {
     PopupManager::HidePopup();
     RunOnce(event_ok);
+}
+
+platform::GameObject* PopupAlert::SubmitButton() const {
+    return m_Label_BtnOK != nullptr ? m_Label_BtnOK->gameObject().parent() : nullptr;
 }
 
 void PopupAlert::SetTexts(const std::string& title, const std::string& contents,

@@ -17,6 +17,8 @@ public:
     EVENT_BTN event_ok;
 
     virtual void OnOk();
+    // The OK button, the one that carries the OK caption.
+    platform::GameObject* SubmitButton() const override;
     // Fills the title, the body and the OK caption; a label the scene left out is skipped.
     void SetTexts(const std::string& title, const std::string& contents, const std::string& ok);
 };

@@ -18,6 +18,8 @@ public:
     // The button sound, then the button's callback once.
     virtual void OnLeft();
     virtual void OnRight();
+    // The cancel button on the left, so that a stray Enter never confirms.
+    platform::GameObject* SubmitButton() const override;
 };
 
 }  // namespace MetaGame

@@ -9,8 +9,10 @@
 #include "metagame/popup_entry_binding.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/event_system.h"
 
 namespace MetaGame {
 namespace {
@@ -34,6 +36,15 @@ void PopupManager::Awake() {
     RegisterChildren();
     platform::AutomationRegistry::RegisterDump("popups",
                                                [] { return nlohmann::json(PopupStack()); });
+}
+
+void PopupManager::Update(float /*deltaTime*/) {
+    if (!platform::Input::GetKeyDown(platform::Key::Enter) &&
+        !platform::Input::GetKeyDown(platform::Key::Space))
+        return;
+    Popup* popup = GetCurrentPopup();
+    if (platform::GameObject* button = popup != nullptr ? popup->SubmitButton() : nullptr)
+        platform::EventSystem::Click(*button);
 }
 
 void PopupManager::RegisterChildren() {

@@ -64,6 +64,8 @@ public:
 
 protected:
     void Awake() override;
+    // Enter and Space press the submit button of the popup in front, as a tap would.
+    void Update(float deltaTime) override;
 
 private:
     static void PlayOpenSound();

@@ -1,6 +1,5 @@
 #include "metagame/popup_stage_fail.h"
 
-#include "player/ext/number_format.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
 #include "metagame/popup_manager.h"
@@ -9,6 +8,7 @@
 #include "platform/services/analytics.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
+#include "player/ext/number_format.h"
 #include "player/mv_user.h"
 #include "static_data/game_systems.h"
 

@@ -160,13 +160,7 @@ bool Driver::Tap(std::string_view name, bool down, bool up) {
     Vector2 centre = (corners[0] + corners[2]) * 0.5f;
     // The press goes through the real hit test, so a covered or disabled button fails here
     // as it would for a player.
-    GameObject* receiver = EventSystem::HandlerObjectAt(centre);
-    bool reaches = false;
-    for (GameObject* p = receiver; p != nullptr; p = p->parent())
-        reaches |= p == target;
-    for (GameObject* p = target; p != nullptr && !reaches; p = p->parent())
-        reaches |= p == receiver;
-    if (receiver == nullptr || !reaches) {
+    if (!EventSystem::TapWouldReach(*target, centre)) {
         GameObject* hit = EventSystem::Raycast(centre);
         return Fail(fmt::format("a tap on '{}' would not reach it: {}", target->path(),
                                 hit != nullptr ? "it is covered by '" + hit->path() + "'"

@@ -164,6 +164,38 @@ Graphic* EventSystem::RaycastGraphic(Vector2 point) {
     return nullptr;
 }
 
+bool EventSystem::TapWouldReach(const GameObject& target, Vector2 point) {
+    const GameObject* receiver = HandlerObjectAt(point);
+    if (receiver == nullptr)
+        return false;
+    for (const GameObject* p = receiver; p != nullptr; p = p->parent()) {
+        if (p == &target)
+            return true;
+    }
+    for (const GameObject* p = &target; p != nullptr; p = p->parent()) {
+        if (p == receiver)
+            return true;
+    }
+    return false;
+}
+
+bool EventSystem::Click(GameObject& target) {
+    RectTransform* rect = target.rectTransform();
+    if (rect == nullptr || !target.activeInHierarchy())
+        return false;
+    LayOut();
+    const auto corners = rect->WorldCorners();
+    const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    if (!TapWouldReach(target, centre))
+        return false;
+    PointerHandler* handler = HandlerAt(centre);
+    const PointerEventData data{centre, 0};
+    handler->OnPointerDown(data);
+    handler->OnPointerUp(data);
+    handler->OnPointerClick(data);
+    return true;
+}
+
 void EventSystem::LayOut() {
     static DrawOrder order;
     order.Collect(CanvasScaler::Current());

@@ -29,6 +29,14 @@ public:
     // covered by something that takes no events (or nothing is there).
     static GameObject* HandlerObjectAt(Vector2 canvasPoint);
 
+    // Whether a tap at the point reaches `target`: the handler it lands on is the target's own,
+    // one of its parents' or one of its children's.
+    static bool TapWouldReach(const GameObject& target, Vector2 canvasPoint);
+    // A click on `target` by another way than the pointer (a key), given through its handler
+    // only when a tap at its centre would reach it: nothing covers it, it is not switched
+    // off, it is not under a closing popup. False when no click was given.
+    static bool Click(GameObject& target);
+
     // Lays every canvas out for the current screen, as a hit test or a draw does first; for
     // callers that read positions before either has run this frame (the driver's taps).
     static void LayOut();
