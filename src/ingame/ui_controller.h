@@ -100,6 +100,10 @@ public:
     void OnMenu();
     void PlayBtnSfx();
 
+    // Whether a finger could press the button now: shown, switched on, on screen and not
+    // covered. The arrow keys press only such a button.
+    static bool CanTouch(const FastButton* button);
+
     // What the HUD was last told, for the state dump and the tests.
     static bool IsWarnShown() { return _warnShown; }
     static float TimeProgress() { return _timeProgress; }
@@ -121,6 +125,7 @@ private:
     static void HoldPause();
     static void EndPause();
     platform::Routine Co_Count();
+    platform::Routine Co_SlideButtonsIn();
     platform::Routine Co_TimeFx(float time);
     platform::Routine Co_ScaleDownCombo();
     void PollKey(platform::Key key, FastButton* button, bool& held);
