@@ -16,7 +16,6 @@ namespace {
 constexpr int MATCH_PARTICLES = 15;
 constexpr float POP_DELAY = 0.3f;
 constexpr float POP_SECONDS = 0.3f;
-constexpr platform::Vector3 SIDE_REST_SCALE{0.7f, 0.7f, 1.0f};
 constexpr float HIGHLIGHT_SPEED = 4.0f;
 constexpr float HIGHLIGHT_END_ALPHA = 0.5f;
 constexpr float FLIGHT_SPEED = 10.0f;

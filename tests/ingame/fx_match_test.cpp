@@ -102,6 +102,33 @@ TEST_F(MatchFxTest, ACopyFliesToTheSideImageItShows) {
     EXPECT_FLOAT_EQ(target->transform().localScale().x, 1.0f) << "the side image popped";
 }
 
+// A type that joins shows at the scale a match pop ends at, at the round's start and when a
+// level brings it.
+TEST_F(MatchFxTest, SideImagesRestAtThePopsEndScaleFromTheirJoining) {
+    auto expectResting = [this] {
+        for (bool right : {false, true}) {
+            const auto& images = right ? engine->m_RightBread : engine->m_LeftBread;
+            const size_t used = (right ? engine->right() : engine->left()).size();
+            for (size_t i = 0; i < used; ++i) {
+                SCOPED_TRACE(testing::Message() << (right ? "right " : "left ") << i);
+                ASSERT_TRUE(images[i]->enabled());
+                EXPECT_FLOAT_EQ(images[i]->transform().localScale().x, 0.7f);
+                EXPECT_FLOAT_EQ(images[i]->transform().localScale().y, 0.7f);
+            }
+        }
+    };
+    StartRound();
+    expectResting();
+    MatchTimes(49);
+    StepSeconds(0.7);
+    Match();
+    ASSERT_EQ(PlayData::currentLevel, 2);
+    ASSERT_EQ(engine->left().size(), 2u);
+    // The joined type rests; the last match's side image may still be popping.
+    EXPECT_FLOAT_EQ(engine->m_LeftBread[1]->transform().localScale().x, 0.7f);
+    EXPECT_FLOAT_EQ(engine->m_LeftBread[1]->transform().localScale().y, 0.7f);
+}
+
 TEST_F(MatchFxTest, AnotherMatchRestartsTheHighlight) {
     StartRound();
     auto lightOf = [this](bool right) {
