@@ -145,6 +145,7 @@ private:
     void ShowMatchFx(bool isRight, platform::Image* targetImg, EBread matchType, int idx);
     platform::Routine Co_MatchFx();
     platform::Routine Co_Move(platform::Image* targetT);
+    platform::Vector3 FlightStart(const platform::Image& copy, platform::Vector3 end) const;
     void PrepareBreadFX();
     platform::Image* GetBreadFX(platform::Image* img);
     void ReturnBreadFX(platform::Image* obj);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/mv_sound_manager.h"
@@ -212,6 +213,13 @@ bool UIController::CanTouch(const FastButton* button) {
     const platform::Vector2 centre = Centre(*button->rectTransform());
     return platform::CanvasScaler::Current().VisibleRect().Contains(centre) &&
            platform::EventSystem::HandlerObjectAt(centre) == &button->gameObject();
+}
+
+float UIController::ButtonsTop() {
+    const FastButton* button = singleton != nullptr ? singleton->m_LeftBtn : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy())
+        return std::numeric_limits<float>::lowest();
+    return button->rectTransform()->WorldCorners()[1].y;
 }
 
 void UIController::OnApplicationFocus(bool hasFocus) {

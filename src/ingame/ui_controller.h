@@ -103,6 +103,8 @@ public:
     // Whether a finger could press the button now: shown, switched on, on screen and not
     // covered. The arrow keys press only such a button.
     static bool CanTouch(const FastButton* button);
+    // The top edge of the sorting buttons on the canvas; the lowest value while they are away.
+    static float ButtonsTop();
 
     // What the HUD was last told, for the state dump and the tests.
     static bool IsWarnShown() { return _warnShown; }
