@@ -432,13 +432,13 @@ void UIController::SetCombo(int combo) {
         image->SetEnabled(true);
         Place(image, {x, COMBO_DIGIT_Y});
     };
-    // Combos of 1000 and more show their last three digits.
-    const int shown = combo % 1000;
-    if (combo < 10) {
-        digit(1, combo, 0.0f);
-    } else if (combo < 100) {
-        digit(1, combo / 10, -35.0f);
-        digit(2, combo % 10, 35.0f);
+    // Three digit places: 999 stands for every longer combo.
+    const int shown = std::min(combo, COMBO_MAX_SHOWN);
+    if (shown < 10) {
+        digit(1, shown, 0.0f);
+    } else if (shown < 100) {
+        digit(1, shown / 10, -35.0f);
+        digit(2, shown % 10, 35.0f);
     } else {
         digit(1, shown / 100, -70.0f);
         digit(2, shown / 10 % 10, 0.0f);

@@ -38,6 +38,7 @@ public:
     static constexpr float COMBO_POP_SPEED = 3.0f;
     static constexpr float COMBO_POP_SCALE = 1.2f;
     static constexpr int COMBO_MIN_SHOWN = 4;
+    static constexpr int COMBO_MAX_SHOWN = 999;
     static constexpr float COMBO_DIGIT_Y = -70.0f;
     // Away long enough to have lost the thread of the round.
     static constexpr double PAUSE_AFTER_SECONDS = 10.0;
