@@ -139,32 +139,38 @@ TEST_F(RoundScenario, PlaysByButtonsAndKeysThroughASweepAndABomb) {
     WaitForPlay();
     int sorts = 0;
     int sortsAfterItems = 0;
-    int framesWaited = 0;
+    int polls = 0;
+    int scoreWhileOff = -1;
+    nlohmann::json play = Play();
     while (sortsAfterItems < 6) {
         SCOPED_TRACE("sort " + std::to_string(sorts));
-        nlohmann::json play = Play();
         ASSERT_EQ(play["IsPlaying"], true) << "a sort went to the wrong side or did nothing";
         ASSERT_LT(sorts, 300) << "no sweep and bomb in this round; another seed is needed";
         if (play["IsPause"] == true || play["sortButtons"] != "on") {
-            ASSERT_LT(++framesWaited, 90) << "the buttons stayed " << play["sortButtons"];
+            ASSERT_LT(++polls, 45) << "the buttons stayed " << play["sortButtons"];
             ASSERT_NE(play["sortButtons"], "away");
             if (play["sortButtons"] == "off") {
                 // A key presses only what a finger could: nothing, while they are off.
-                const int score = play["score"];
-                ASSERT_TRUE(Run("key left\n")) << driver->error();
-                ASSERT_EQ(Play()["score"], score);
+                if (scoreWhileOff < 0) {
+                    scoreWhileOff = play["score"];
+                    ASSERT_TRUE(Run("key left\n")) << driver->error();
+                }
+                EXPECT_EQ(play["score"], scoreWhileOff);
             }
-            ASSERT_TRUE(Run("frames 1\n")) << driver->error();
+            ASSERT_TRUE(Run("frames 2\n")) << driver->error();
+            play = Play();
             continue;
         }
-        framesWaited = 0;
+        polls = 0;
+        scoreWhileOff = -1;
         const int score = play["score"];
         const bool right = FrontIsRight(play);
         const bool byKey = sorts % 2 == 1;
         const std::string command = byKey
                                         ? (right ? "key right\nframes 1\n" : "key left\nframes 1\n")
                                         : (right ? "tap RightBtn\n" : "tap LeftBtn\n");
-        ASSERT_TRUE(Run(command)) << driver->error();
+        // A slide takes a tenth of a second.
+        ASSERT_TRUE(Run(command + "frames 5\n")) << driver->error();
         ++sorts;
         play = Play();
         EXPECT_GT(play["score"].get<int>(), score) << (byKey ? "by key" : "by tap");
