@@ -140,18 +140,21 @@ void Engine::SetStageLevel(int level) {
         auto& side = _left.size() == _right.size() ? _left : _right;
         side.push_back(static_cast<EBread>(_currentTypeList[static_cast<size_t>(_typeCounter++)]));
     }
-    ShowSides();
+    ShowSides(level == 1);
     InitFoodRail(level == 1);
 }
 
-void Engine::ShowSides() {
-    auto show = [this](const std::array<platform::Image*, SIDE_IMAGES>& images,
-                       const std::vector<EBread>& types) {
+// A type that joins rests at the match pop's end scale; one already shown may be popping.
+void Engine::ShowSides(bool newRound) {
+    auto show = [this, newRound](const std::array<platform::Image*, SIDE_IMAGES>& images,
+                                 const std::vector<EBread>& types) {
         for (size_t i = 0; i < images.size(); ++i) {
             platform::Image* image = images[i];
             if (image == nullptr)
                 continue;
             const bool used = i < types.size();
+            if (used && (newRound || !image->enabled()))
+                image->transform().SetLocalScale(SIDE_REST_SCALE);
             image->SetEnabled(used);
             if (!used || m_UIBread == nullptr)
                 continue;

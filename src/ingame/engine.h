@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_singleton.h"
+#include "platform/core/vector3.h"
 #include "platform/render/sprite.h"
 
 namespace platform {
@@ -54,6 +55,8 @@ public:
     static constexpr float WARN_PITCH = 1.2f;
     static constexpr int BATCH_SIZE = 50;
     static constexpr int SIDE_IMAGES = 4;
+    // The side images' scale at rest, where the match pop ends.
+    static constexpr platform::Vector3 SIDE_REST_SCALE{0.7f, 0.7f, 1.0f};
 
     static inline bool IsFever = false;
     static inline platform::SceneSingleton<Engine> singleton;
@@ -120,7 +123,7 @@ private:
     void ResetFeverCount();
     void UpdateCollectCount(EBread bread_type);
     void CleanRound();
-    void ShowSides();
+    void ShowSides(bool newRound);
 
     // Piece generation.
     void InitFoodRail(bool insertDumy);
@@ -142,6 +145,7 @@ private:
     void ShowMatchFx(bool isRight, platform::Image* targetImg, EBread matchType, int idx);
     platform::Routine Co_MatchFx();
     platform::Routine Co_Move(platform::Image* targetT);
+    platform::Vector3 FlightStart(const platform::Image& copy, platform::Vector3 end) const;
     void PrepareBreadFX();
     platform::Image* GetBreadFX(platform::Image* img);
     void ReturnBreadFX(platform::Image* obj);

@@ -4,7 +4,9 @@
 
 #include "app/app_common.h"
 #include "ingame/engine.h"
+#include "ingame/ui_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/particle_system.h"
@@ -16,7 +18,6 @@ namespace {
 constexpr int MATCH_PARTICLES = 15;
 constexpr float POP_DELAY = 0.3f;
 constexpr float POP_SECONDS = 0.3f;
-constexpr platform::Vector3 SIDE_REST_SCALE{0.7f, 0.7f, 1.0f};
 constexpr float HIGHLIGHT_SPEED = 4.0f;
 constexpr float HIGHLIGHT_END_ALPHA = 0.5f;
 constexpr float FLIGHT_SPEED = 10.0f;
@@ -48,6 +49,16 @@ platform::Image* CopyImage(const platform::Image& source, platform::GameObject* 
     }
     object->transform().SetLocalScale(source.transform().localScale());
     return copy;
+}
+
+platform::Vector2 Centre(const platform::Image& image) {
+    const auto corners = image.rectTransform()->WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+float HalfHeight(const platform::Image& image) {
+    const auto corners = image.rectTransform()->WorldCorners();
+    return (corners[1].y - corners[0].y) * 0.5f;
 }
 
 void SetLight(platform::Image* light, bool enabled) {
@@ -112,14 +123,9 @@ platform::Routine Engine::Co_Move(platform::Image* targetT) {
         co_return;
     platform::Image* copy = GetBreadFX(targetT);
     const platform::Vector3 e = targetT->transform().position();
-    platform::Vector3 s = e;
-    if (m_LeftBg != nullptr && m_RightBg != nullptr) {
-        const platform::Vector3 left = m_LeftBg->transform().position();
-        const platform::Vector3 right = m_RightBg->transform().position();
-        s = {(left.x + right.x) * 0.5f, left.y + FLIGHT_RISE, e.z};
-    }
     auto& t = copy->transform();
     t.SetLocalScale(platform::Vector3::One());
+    const platform::Vector3 s = FlightStart(*copy, e);
     float p = 0.0f;
     while (p <= 1.0f) {
         p += FLIGHT_SPEED * platform::Time::DeltaTime();
@@ -129,6 +135,17 @@ platform::Routine Engine::Co_Move(platform::Image* targetT) {
         co_await platform::NextFrame();
     }
     ReturnBreadFX(copy);
+}
+
+// Between the side panels, above their middles (they stand on their bottom edges), and never
+// under the sorting buttons, which would hide the copy as it sets off.
+platform::Vector3 Engine::FlightStart(const platform::Image& copy, platform::Vector3 end) const {
+    if (m_LeftBg == nullptr || m_RightBg == nullptr)
+        return end;
+    const platform::Vector2 left = Centre(*m_LeftBg);
+    const platform::Vector2 right = Centre(*m_RightBg);
+    const float y = std::max(left.y + FLIGHT_RISE, UIController::ButtonsTop() + HalfHeight(copy));
+    return {(left.x + right.x) * 0.5f, y, end.z};
 }
 
 void Engine::PrepareBreadFX() {

@@ -7,10 +7,12 @@
 
 #include "ingame/bread.h"
 #include "ingame/engine.h"
+#include "ingame/fast_button.h"
 #include "ingame/play_data.h"
 #include "ingame/rail.h"
 #include "ingame/ui_controller.h"
 #include "platform/automation/automation_registry.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 
@@ -26,6 +28,15 @@ nlohmann::json Types(const std::vector<EBread>& types) {
     for (EBread type : types)
         list.push_back(static_cast<int>(type));
     return list;
+}
+
+// What a finger finds of the sorting buttons: away (hidden), off (shown, switched off) or on.
+const char* SortButtons() {
+    const UIController* hud = UIController::singleton;
+    const FastButton* button = hud != nullptr ? hud->m_LeftBtn : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy())
+        return "away";
+    return button->enabled() ? "on" : "off";
 }
 
 nlohmann::json PlayDump() {
@@ -51,6 +62,7 @@ nlohmann::json PlayDump() {
         {"itemCount_3", PlayData::itemCount_3},
         {"isCounting", UIController::IsCounting()},
         {"offerOpen", UIController::IsOfferOpen()},
+        {"sortButtons", SortButtons()},
         {"roundEnds", RoundAutomation::RoundEnds()},
     };
     const Engine* engine = Engine::singleton;

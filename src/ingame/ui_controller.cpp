@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/mv_sound_manager.h"
@@ -16,6 +18,8 @@
 #include "platform/core/rect_transform.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -34,6 +38,29 @@ void PlaceButton(FastButton* button, platform::Vector2 position) {
         return;
     if (auto* rect = button->rectTransform())
         rect->SetAnchoredPosition(position);
+}
+
+// Away means gone: on a window wider than the portrait canvas the away places are on screen.
+void ParkButton(FastButton* button, platform::Vector2 position) {
+    if (button == nullptr)
+        return;
+    PlaceButton(button, position);
+    button->gameObject().SetActive(false);
+}
+
+// The slide comes in from beyond the screen's edge, however wide the window.
+platform::Vector2 SlideStart(FastButton* button, platform::Vector2 start) {
+    if (button == nullptr)
+        return start;
+    const float edge = platform::CanvasScaler::Current().VisibleRect().width * 0.5f;
+    const float half = button->rectTransform()->size().x * 0.5f;
+    const float x = std::max(std::abs(start.x), edge + half);
+    return {std::copysign(x, start.x), start.y};
+}
+
+platform::Vector2 Centre(const platform::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
 }
 
 platform::Vector2 Lerp(platform::Vector2 a, platform::Vector2 b, float t) {
@@ -157,8 +184,8 @@ void UIController::EndPause() {
 }
 
 // The arrow keys take the same road as a finger: down on the key, up when it is let go. A
-// popup in front takes the keys as it takes the pointer; a key held from before is still
-// let go.
+// key presses only a button a finger could press now; a key held from before is still let
+// go.
 void UIController::Update(float /*deltaTime*/) {
     HoldPause();
     PollKey(platform::Key::Left, m_LeftBtn, _leftKeyHeld);
@@ -174,10 +201,25 @@ void UIController::PollKey(platform::Key key, FastButton* button, bool& held) {
         button->OnPointerClick({});
     }
     if (platform::Input::GetKeyDown(key) && !held &&
-        MetaGame::PopupManagerEntry::GetPopupCount() == 0) {
+        MetaGame::PopupManagerEntry::GetPopupCount() == 0 && CanTouch(button)) {
         held = true;
         button->OnPointerDown({});
     }
+}
+
+bool UIController::CanTouch(const FastButton* button) {
+    if (button == nullptr || !button->AcceptsPointer() || button->rectTransform() == nullptr)
+        return false;
+    const platform::Vector2 centre = Centre(*button->rectTransform());
+    return platform::CanvasScaler::Current().VisibleRect().Contains(centre) &&
+           platform::EventSystem::HandlerObjectAt(centre) == &button->gameObject();
+}
+
+float UIController::ButtonsTop() {
+    const FastButton* button = singleton != nullptr ? singleton->m_LeftBtn : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy())
+        return std::numeric_limits<float>::lowest();
+    return button->rectTransform()->WorldCorners()[1].y;
 }
 
 void UIController::OnApplicationFocus(bool hasFocus) {
@@ -323,19 +365,30 @@ platform::Routine UIController::Co_Count() {
     Show(m_TimeBg, true);
     Enable(m_TimeGauge, true);
     Enable(m_TimeGaugeRed, false);
+    co_await Co_SlideButtonsIn();
+    PlayData::IsPlaying = true;
+    App::SoundManager::SetBgmVolume(1.0f);
+    co_await platform::WaitForSeconds(0.1f);
+}
+
+// The gauge fills as the buttons come in, before the clock starts.
+platform::Routine UIController::Co_SlideButtonsIn() {
+    for (FastButton* button : {m_LeftBtn, m_RightBtn}) {
+        if (button != nullptr)
+            button->gameObject().SetActive(true);
+    }
+    const platform::Vector2 leftStart = SlideStart(m_LeftBtn, LEFT_BTN_START);
+    const platform::Vector2 rightStart = SlideStart(m_RightBtn, RIGHT_BTN_START);
     float p = 0.0f;
     while (p < 1.0f) {
         p = std::min(p + BUTTON_SLIDE_SPEED * platform::Time::DeltaTime(), 1.0f);
         Fill(m_TimeGauge, p);
-        PlaceButton(m_LeftBtn, Lerp(LEFT_BTN_START, LEFT_BTN_PLAY, p));
-        PlaceButton(m_RightBtn, Lerp(RIGHT_BTN_START, RIGHT_BTN_PLAY, p));
+        PlaceButton(m_LeftBtn, Lerp(leftStart, LEFT_BTN_PLAY, p));
+        PlaceButton(m_RightBtn, Lerp(rightStart, RIGHT_BTN_PLAY, p));
         co_await platform::NextFrame();
     }
     PlaceButton(m_LeftBtn, LEFT_BTN_PLAY);
     PlaceButton(m_RightBtn, RIGHT_BTN_PLAY);
-    PlayData::IsPlaying = true;
-    App::SoundManager::SetBgmVolume(1.0f);
-    co_await platform::WaitForSeconds(0.1f);
 }
 
 void UIController::TouchBtn(bool enabled) {
@@ -357,8 +410,8 @@ void UIController::Clean() {
     Show(singleton->m_Ready, false);
     Show(singleton->m_Top, false);
     Show(singleton->m_TimeBg, false);
-    PlaceButton(singleton->m_LeftBtn, LEFT_BTN_AWAY);
-    PlaceButton(singleton->m_RightBtn, RIGHT_BTN_AWAY);
+    ParkButton(singleton->m_LeftBtn, LEFT_BTN_AWAY);
+    ParkButton(singleton->m_RightBtn, RIGHT_BTN_AWAY);
 }
 
 void UIController::SetCombo(int combo) {
@@ -379,13 +432,13 @@ void UIController::SetCombo(int combo) {
         image->SetEnabled(true);
         Place(image, {x, COMBO_DIGIT_Y});
     };
-    // Combos of 1000 and more show their last three digits.
-    const int shown = combo % 1000;
-    if (combo < 10) {
-        digit(1, combo, 0.0f);
-    } else if (combo < 100) {
-        digit(1, combo / 10, -35.0f);
-        digit(2, combo % 10, 35.0f);
+    // Three digit places: 999 stands for every longer combo.
+    const int shown = std::min(combo, COMBO_MAX_SHOWN);
+    if (shown < 10) {
+        digit(1, shown, 0.0f);
+    } else if (shown < 100) {
+        digit(1, shown / 10, -35.0f);
+        digit(2, shown % 10, 35.0f);
     } else {
         digit(1, shown / 100, -70.0f);
         digit(2, shown / 10 % 10, 0.0f);

@@ -38,6 +38,7 @@ public:
     static constexpr float COMBO_POP_SPEED = 3.0f;
     static constexpr float COMBO_POP_SCALE = 1.2f;
     static constexpr int COMBO_MIN_SHOWN = 4;
+    static constexpr int COMBO_MAX_SHOWN = 999;
     static constexpr float COMBO_DIGIT_Y = -70.0f;
     // Away long enough to have lost the thread of the round.
     static constexpr double PAUSE_AFTER_SECONDS = 10.0;
@@ -100,6 +101,12 @@ public:
     void OnMenu();
     void PlayBtnSfx();
 
+    // Whether a finger could press the button now: shown, switched on, on screen and not
+    // covered. The arrow keys press only such a button.
+    static bool CanTouch(const FastButton* button);
+    // The top edge of the sorting buttons on the canvas; the lowest value while they are away.
+    static float ButtonsTop();
+
     // What the HUD was last told, for the state dump and the tests.
     static bool IsWarnShown() { return _warnShown; }
     static float TimeProgress() { return _timeProgress; }
@@ -121,6 +128,7 @@ private:
     static void HoldPause();
     static void EndPause();
     platform::Routine Co_Count();
+    platform::Routine Co_SlideButtonsIn();
     platform::Routine Co_TimeFx(float time);
     platform::Routine Co_ScaleDownCombo();
     void PollKey(platform::Key key, FastButton* button, bool& held);

@@ -1,5 +1,6 @@
 #include "metagame/ui_controller.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
+#include "player/mv_user.h"
 
 namespace MetaGame {
 namespace {
@@ -20,6 +22,23 @@ namespace {
 void SetActive(platform::GameObject* object, bool active) {
     if (object != nullptr)
         object->SetActive(active);
+}
+
+// The item shop's choice for the next round, for scripts: the items named are equipped and
+// the others taken off; no count is spent.
+std::string EquipFromScript(const std::vector<std::string>& args) {
+    if (args.empty())
+        return "wants item numbers: 1 bomb, 2 same food, 3 shield";
+    std::array<bool, 3> chosen{};
+    for (const std::string& arg : args) {
+        if (arg != "1" && arg != "2" && arg != "3")
+            return "'" + arg + "' is not an item number (1, 2 or 3)";
+        chosen[static_cast<size_t>(arg[0] - '1')] = true;
+    }
+    MVUser::Item1_Equip = chosen[0];
+    MVUser::Item2_Equip = chosen[1];
+    MVUser::Item3_Equip = chosen[2];
+    return std::string();
 }
 
 }  // namespace
@@ -52,6 +71,7 @@ void UIController::Awake() {
                 return std::string("the round could not be built");
             return std::string();
         });
+    platform::AutomationRegistry::RegisterCall("MVUser.Equip", EquipFromScript);
 }
 
 void UIController::OnEnable() {

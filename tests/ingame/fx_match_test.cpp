@@ -1,8 +1,11 @@
 #include <vector>
 
+#include "ingame/fast_button.h"
 #include "ingame/layout/round_fx_layout.h"
 #include "ingame/sprite_animator.h"
+#include "ingame/ui_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/particle_system.h"
 #include "platform/ui/sprite_renderer.h"
@@ -13,6 +16,7 @@ namespace {
 
 using InGame::Engine;
 using InGame::PlayData;
+using InGame::UIController;
 
 class MatchFxTest : public RoundTest {
 protected:
@@ -100,6 +104,76 @@ TEST_F(MatchFxTest, ACopyFliesToTheSideImageItShows) {
     EXPECT_GT(start.y, end.y) << "starts above the panels' tops";
     EXPECT_FLOAT_EQ(flying->transform().localScale().x, 0.7f);
     EXPECT_FLOAT_EQ(target->transform().localScale().x, 1.0f) << "the side image popped";
+}
+
+// A type that joins shows at the scale a match pop ends at, at the round's start and when a
+// level brings it.
+TEST_F(MatchFxTest, SideImagesRestAtThePopsEndScaleFromTheirJoining) {
+    auto expectResting = [this] {
+        for (bool right : {false, true}) {
+            const auto& images = right ? engine->m_RightBread : engine->m_LeftBread;
+            const size_t used = (right ? engine->right() : engine->left()).size();
+            for (size_t i = 0; i < used; ++i) {
+                SCOPED_TRACE(testing::Message() << (right ? "right " : "left ") << i);
+                ASSERT_TRUE(images[i]->enabled());
+                EXPECT_FLOAT_EQ(images[i]->transform().localScale().x, 0.7f);
+                EXPECT_FLOAT_EQ(images[i]->transform().localScale().y, 0.7f);
+            }
+        }
+    };
+    StartRound();
+    expectResting();
+    MatchTimes(49);
+    StepSeconds(0.7);
+    Match();
+    ASSERT_EQ(PlayData::currentLevel, 2);
+    ASSERT_EQ(engine->left().size(), 2u);
+    // The joined type rests; the last match's side image may still be popping.
+    EXPECT_FLOAT_EQ(engine->m_LeftBread[1]->transform().localScale().x, 0.7f);
+    EXPECT_FLOAT_EQ(engine->m_LeftBread[1]->transform().localScale().y, 0.7f);
+}
+
+// The copy sets off between the side panels, above their middles and clear of the sorting
+// buttons: at level 1 the panels are short, at level 4 the left one holds three types.
+TEST_F(MatchFxTest, TheFlightStartsBetweenThePanelsAboveTheButtons) {
+    StartRound();
+    auto centre = [](const platform::Image* image) {
+        const auto corners = image->rectTransform()->WorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    const auto buttonTop = UIController::singleton->m_LeftBtn->rectTransform()->WorldCorners()[1].y;
+    for (int level : {1, 4}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        while (PlayData::currentLevel < level)
+            Match();
+        StepSeconds(0.2);
+        ASSERT_TRUE(FlightsOver());
+        const bool right = FrontIsRight();
+        TapCorrect();
+        platform::Image* flying = nullptr;
+        for (platform::Image* copy : Copies()) {
+            if (copy->gameObject().activeSelf())
+                flying = copy;
+        }
+        ASSERT_NE(flying, nullptr);
+        // The first step of the flight has already been taken: undo it.
+        const float k = 10.0f * static_cast<float>(FRAME);
+        const platform::Vector2 end =
+            centre((right ? engine->m_RightBread : engine->m_LeftBread)[0]);
+        const platform::Vector2 at = flying->transform().position().XY();
+        const platform::Vector2 start = (at - end * k) * (1.0f / (1.0f - k));
+        const platform::Vector2 left = centre(engine->m_LeftBg);
+        const platform::Vector2 rightPanel = centre(engine->m_RightBg);
+        const auto corners = flying->rectTransform()->WorldCorners();
+        const float halfHeight = (corners[1].y - corners[0].y) * 0.5f;
+        EXPECT_NEAR(start.x, (left.x + rightPanel.x) * 0.5f, 0.01f);
+        EXPECT_GE(start.y, left.y + 100.0f - 0.01f) << "above the left panel's middle";
+        EXPECT_GE(start.y - halfHeight, buttonTop - 0.01f) << "clear of the buttons";
+        if (left.y + 100.0f - halfHeight > buttonTop) {
+            EXPECT_NEAR(start.y, left.y + 100.0f, 0.01f);
+        }
+        ASSERT_TRUE(StepUntil([] { return !PlayData::IsPause; }, 200));
+    }
 }
 
 TEST_F(MatchFxTest, AnotherMatchRestartsTheHighlight) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/play_data.h"
 #include "ingame/round_fixture.h"
 #include "ingame/sprite_import.h"
 #include "ingame/ui_controller.h"
@@ -52,6 +53,10 @@ TEST_F(HudComboTest, DigitPlacesFollowTheCombo) {
         {100, {{"txt_lv_1", -70}, {"txt_lv_0", 0}, {"txt_lv_0", 70}}},
         {120, {{"txt_lv_1", -70}, {"txt_lv_2", 0}, {"txt_lv_0", 70}}},
         {999, {{"txt_lv_9", -70}, {"txt_lv_9", 0}, {"txt_lv_9", 70}}},
+        // Three places: longer combos show the highest number they hold.
+        {1000, {{"txt_lv_9", -70}, {"txt_lv_9", 0}, {"txt_lv_9", 70}}},
+        {1204, {{"txt_lv_9", -70}, {"txt_lv_9", 0}, {"txt_lv_9", 70}}},
+        {20017, {{"txt_lv_9", -70}, {"txt_lv_9", 0}, {"txt_lv_9", 70}}},
     };
     // From a long combo down, so stale digit places would show.
     UIController::SetCombo(888);
@@ -71,6 +76,20 @@ TEST_F(HudComboTest, DigitPlacesFollowTheCombo) {
             EXPECT_FLOAT_EQ(Combo(place)->rectTransform()->anchoredPosition().x, want.x);
             EXPECT_FLOAT_EQ(Combo(place)->rectTransform()->anchoredPosition().y, -70.0f);
         }
+    }
+}
+
+TEST_F(HudComboTest, TheCountGoesOnPastTheDisplaysCap) {
+    StartRound();
+    MatchTimes(2);
+    ASSERT_EQ(InGame::PlayData::combo, 1);
+    InGame::PlayData::combo = 999;
+    Match();
+    EXPECT_EQ(InGame::PlayData::combo, 1000);
+    EXPECT_EQ(InGame::PlayData::max_combo, 1000);
+    for (size_t place = 1; place < 4; ++place) {
+        ASSERT_NE(Combo(place)->sprite(), nullptr);
+        EXPECT_EQ(Combo(place)->sprite()->name, "txt_lv_9");
     }
 }
 

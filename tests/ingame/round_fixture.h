@@ -15,8 +15,10 @@
 #include "ingame/ui_controller.h"
 #include "platform/core/folders.h"
 #include "platform/core/frame_stepper.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/canvas.h"
 #include "player/mv_user.h"
 #include "static_data/bread_level.h"
 #include "static_data/server_static.h"
@@ -33,7 +35,9 @@ class RoundTest : public ::testing::Test {
 protected:
     platform::testing::SceneFixture scene_;
 
-    RoundTest() {
+    // On the game's canvas, which covers the whole screen (`expanded`), or on the portrait
+    // reference area alone.
+    explicit RoundTest(bool expanded = false) {
         platform::Log::SetEchoToStderr(false);
         base_ =
             std::filesystem::temp_directory_path() /
@@ -55,7 +59,12 @@ protected:
         InGame::Engine::IsFever = false;
         InGame::Bread::ResetItemSide();
         platform::Random::InitState(7);
-        engine = InGame::RoundLayout::Build();
+        platform::GameObject* canvas = nullptr;
+        if (expanded) {
+            canvas = platform::GameObject::CreateUI("IngameCanvas");
+            canvas->AddComponent<platform::Canvas>()->SetExpandToScreen(true);
+        }
+        engine = InGame::RoundLayout::Build(canvas);
         rail = engine->m_BreadRail;
     }
     ~RoundTest() override {

@@ -1,3 +1,5 @@
+#include "ingame/fast_button.h"
+#include "platform/core/time.h"
 #include "round_fixture.h"
 
 namespace round_test {
@@ -140,17 +142,27 @@ TEST_F(RoundTest, ItemBombOvertakingASlideLosesItsCompletion) {
     EXPECT_FALSE(PlayData::IsPause);
 }
 
+// The next tap comes more than a second after the player's bomb match, so only the sequence's
+// end keeps the chain alive.
 TEST_F(RoundTest, ItemBombFreezesTheClockAndKeepsTheChain) {
     StartRound();
     Match();
     Step(16);
     Front()->data()->item = EItem::Boomb;
     TapCorrect();
+    const double bombMatch = platform::Time::RealtimeSinceStartup();
     ASSERT_EQ(PlayData::combo, 1);
     const float time = engine->timeCounter();
-    StepSeconds(0.8);
+    StepSeconds(0.5);
     EXPECT_EQ(engine->timeCounter(), time);
-    Step(8);
+    ASSERT_FALSE(InGame::UIController::singleton->m_LeftBtn->enabled()) << "the sequence runs";
+    ASSERT_TRUE(StepUntil([] { return InGame::UIController::singleton->m_LeftBtn->enabled(); }));
+    const double sequenceEnd = platform::Time::RealtimeSinceStartup();
+    ASSERT_TRUE(StepUntil([&] {
+        return platform::Time::RealtimeSinceStartup() - bombMatch > Engine::FEVER_LIMIT_SEC;
+    }));
+    ASSERT_FALSE(PlayData::IsPause);
+    ASSERT_LT(platform::Time::RealtimeSinceStartup() - sequenceEnd, Engine::FEVER_LIMIT_SEC);
     TapCorrect();
     EXPECT_EQ(PlayData::combo, 2);
 }

@@ -167,6 +167,8 @@ FastButton* SortButton(platform::GameObject* parent, const char* name, const cha
     auto* button = object->AddComponent<FastButton>();
     button->m_FxImage = image;
     button->onClick.AddListener(std::move(onClick));
+    // Away until the ready count brings it in.
+    object->SetActive(false);
     return button;
 }
 
