@@ -8,6 +8,9 @@ class AdManager {
 public:
     // A rewarded video has finished loading and not been shown since.
     static bool IsLoadedRewardBasedVideo() { return _isLoadedRewardBasedVideo; }
+    // The ads service's report on its rewarded video: loaded, or shown or failed. Until the
+    // service lands only tests make it, to see the offers that wait for a video.
+    static void SetLoadedRewardBasedVideo(bool loaded);
 
 private:
     static inline bool _isLoadedRewardBasedVideo = false;

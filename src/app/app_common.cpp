@@ -9,6 +9,7 @@
 #include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/services/analytics.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -263,6 +264,13 @@ void AppCommon::Social_ShowLeaderboardUI() {
 
 bool AppCommon::IsCloudAvailable() {
     return _instance != nullptr && _instance->dependencyStatus_ == DependencyStatus::Available;
+}
+
+void AppCommon::Analytics_EarnVirtualCurrency(const std::string& name, int amount) {
+    if (!IsCloudAvailable())
+        return;
+    platform::Analytics::LogEvent(EVENT_EARN_VIRTUAL_CURRENCY,
+                                  {{PARAM_VIRTUAL_CURRENCY_NAME, name}, {PARAM_VALUE, amount}});
 }
 
 // The cloud backend arrives with its own issue. Until then its dependency check reports the

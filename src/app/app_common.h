@@ -26,6 +26,10 @@ public:
     static constexpr float FOCUS_GRACE_SECONDS = 5.0f;
     static constexpr float PAUSE_AD_SECONDS = 10.0f;
     static constexpr const char* KEY_LANGUAGE = "AppCommon.Language";
+    // The analytics service's predefined names.
+    static constexpr const char* EVENT_EARN_VIRTUAL_CURRENCY = "earn_virtual_currency";
+    static constexpr const char* PARAM_VIRTUAL_CURRENCY_NAME = "virtual_currency_name";
+    static constexpr const char* PARAM_VALUE = "value";
 
     ~AppCommon() override;
 
@@ -73,6 +77,9 @@ public:
     // Whether the cloud backend's dependency check has succeeded; the tested analytics
     // events are dropped until it has.
     static bool IsCloudAvailable();
+    // The analytics service's predefined event for virtual currency earned; dropped while
+    // the cloud backend is unavailable.
+    static void Analytics_EarnVirtualCurrency(const std::string& name, int amount);
 
     // Virtual operations, in the shell's slot order.
     virtual void Init() { InitSystem(); }

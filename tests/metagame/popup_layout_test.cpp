@@ -43,6 +43,16 @@ const PopupCase CASES[] = {
      {"Card/Left", "Card/Right", "Card/Close"},
      {"Card/Left/Label_BtnLeft", "Card/Right/Label_BtnRight"}},
     {"PopupTutorial", {"Card/Ok", "Card/Close"}, {"Card/Ok/Label_BtnOK"}},
+    {"PopupItemShop",
+     {"Card/SelectItem1", "Card/SelectItem2", "Card/SelectItem3", "Card/Ok", "Card/Close"},
+     {"Card/Ok/Label_BtnOK", "Card/SelectItem1/Count", "Card/SelectItem3/Equipped/Label"}},
+    {"PopupItemBuy", {"Card/Ok", "Card/Close"}, {"Card/Ok/Cost"}},
+    {"PopupCashShop", {"Card/Ads", "Card/Close"}, {"Card/Ads/Label_Ads", "Card/AdWait/AdTimer"}},
+    // The extra-bonus pill takes the OK pill's place: one of them shows.
+    {"PopupRewardAlert", {"Card/Ok", "Card/Close"}, {"Card/Ok/Label_BtnOK"}},
+    {"PopupRewardAlert",
+     {"Card/ExtraBonus", "Card/Close"},
+     {"Card/ExtraBonus/Label_ExtraBonus_T", "Card/ExtraBonus/Label_ExtraBonus_B"}},
 };
 
 struct LayoutTest : ::testing::Test {

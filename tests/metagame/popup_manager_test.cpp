@@ -67,7 +67,8 @@ TEST(PopupManagerRegistration, ChildrenInOrderNamedWithoutUnderscores) {
 
 TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
-              (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail"}));
+              (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
+                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));

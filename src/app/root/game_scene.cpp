@@ -7,6 +7,7 @@
 #include "metagame/layout/top_hud_layout.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_tutorial.h"
+#include "metagame/shop_automation.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
@@ -25,6 +26,7 @@ void GameScene::Build() {
 
 void GameScene::RegisterDumps() {
     InGame::RoundAutomation::Register();
+    MetaGame::ShopAutomation::Register();
     platform::AutomationRegistry::RegisterDump("language", [] {
         return nlohmann::json(AppCommon::LanguageName(AppCommon::CurrentLanguage()));
     });

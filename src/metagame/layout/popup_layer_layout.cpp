@@ -1,7 +1,11 @@
 #include "metagame/layout/popup_layer_layout.h"
 
 #include "metagame/layout/popup_alert_layout.h"
+#include "metagame/layout/popup_cash_shop_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
+#include "metagame/layout/popup_item_buy_layout.h"
+#include "metagame/layout/popup_item_shop_layout.h"
+#include "metagame/layout/popup_reward_alert_layout.h"
 #include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
 #include "metagame/popup_manager.h"
@@ -23,6 +27,10 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupConfirmLayout::Build(layer);
     PopupTutorialLayout::Build(layer);
     PopupStageFailLayout::Build(layer);
+    PopupItemShopLayout::Build(layer);
+    PopupItemBuyLayout::Build(layer);
+    PopupCashShopLayout::Build(layer);
+    PopupRewardAlertLayout::Build(layer);
 
     // Last, so that it registers every popup above when it wakes.
     return layer->AddComponent<PopupManager>();

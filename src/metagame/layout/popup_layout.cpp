@@ -236,6 +236,22 @@ platform::Button* PopupLayout::AddButton(GameObject* card, std::string name, But
     return button;
 }
 
+Text* PopupLayout::AddLine(GameObject* parent, std::string name, LabelStyle style, Vector2 centre,
+                           Vector2 size, float fontSize) {
+    GameObject* object = CreateBox(std::move(name), parent, centre, size);
+    const Color colour = style == LabelStyle::Brown   ? BROWN
+                         : style == LabelStyle::White ? WHITE
+                                                      : ORANGE;
+    Text* label = AddLabel(object, fontSize, colour, true);
+    label->SetWrap(false);
+    if (style != LabelStyle::Brown) {
+        label->SetOutlineColor(BROWN);
+        label->SetOutlineWidth(OUTLINE);
+    }
+    AddFit(object, fontSize, std::min(fontSize, CAPTION_MIN_FONT));
+    return label;
+}
+
 platform::Button* PopupLayout::AddCloseButton(GameObject* card) {
     Vector2 corner = card->rectTransform()->sizeDelta() / 2.0f;
     float screenEdge = platform::CanvasScaler::REFERENCE_WIDTH / 2.0f - CLOSE_EDGE_GAP;

@@ -27,6 +27,9 @@ public:
 
     // Go is green, Cancel grey, Coins orange (pay with coins), Video purple (watch a video).
     enum class ButtonStyle { Go, Cancel, Coins, Video };
+    // Brown bold on the cream card, White bold with a brown outline on pills and pictures,
+    // Gain orange with a brown outline (what the player just got).
+    enum class LabelStyle { Brown, White, Gain };
 
     // The popup's object under the layer: stretched over it, inactive, with a dimmer that
     // takes the pointer, a CanvasGroup and an Animator holding "PopupShow" and "PopupHide".
@@ -43,6 +46,10 @@ public:
                                        ButtonStyle style, platform::Vector2 centre,
                                        platform::Vector2 size, std::string captionName,
                                        platform::Text*& caption);
+    // A one-line label named `name`, shrunk from `fontSize` to fit its box.
+    static platform::Text* AddLine(platform::GameObject* parent, std::string name, LabelStyle style,
+                                   platform::Vector2 centre, platform::Vector2 size,
+                                   float fontSize);
     // The round X on the card's top-right corner, with a hit area of 88 x 88.
     static platform::Button* AddCloseButton(platform::GameObject* card);
     // A picture from the sprite library, shown at `size`.
