@@ -1,0 +1,251 @@
+// The lobby's play flow, its menu buttons and its ranking summary.
+#include <chrono>
+#include <string>
+
+#include "app/app_common.h"
+#include "app/game_analytics.h"
+#include "app/mv_sound_manager.h"
+#include "ingame/engine.h"
+#include "ingame/play_data.h"
+#include "metagame/popup_alert.h"
+#include "metagame/popup_item_shop.h"
+#include "metagame/popup_manager.h"
+#include "metagame/popup_tutorial.h"
+#include "metagame/ranking_entry.h"
+#include "metagame/top_hud.h"
+#include "metagame/ui_controller.h"
+#include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+#include "player/ext/extension_method.h"
+#include "player/ext/number_format.h"
+#include "player/mv_user.h"
+
+namespace MetaGame {
+namespace {
+
+using App::GameAnalytics;
+using UI_PATH = GameAnalytics::Analytics_UI_PATH;
+using VelkUtil::ExtensionMethod;
+namespace chrono = std::chrono;
+
+constexpr const char* KEY_RANK_OUT = "UI_RANK_OUT";
+constexpr const char* KEY_RANK = "UI_RANK_FORMAT";
+constexpr const char* KEY_TIME_LEFT = "UI_WEEK_TIME_LEFT";
+constexpr const char* KEY_TIME_LEFT_DAYS = "UI_WEEK_TIME_LEFT_DAYS";
+constexpr const char* KEY_RANKING_LOADING = "UI_RANKING_LOADING";
+constexpr const char* KEY_OK = "UI_OK";
+constexpr const char* KEY_COMING = "UI_COMING_SOON";
+constexpr const char* KEY_RESULT_TITLE = "UI_RESULT_TITLE";
+constexpr const char* KEY_SCORE = "UI_SCORE";
+constexpr const char* KEY_COINS = "UI_COINS";
+
+std::string TwoDigits(std::int64_t value) {
+    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+void SetText(platform::Text* label, const std::string& text) {
+    if (label != nullptr)
+        label->SetText(text);
+}
+
+}  // namespace
+
+void UIController::OnPlay() {
+    RePlayIngame();
+}
+
+void UIController::RePlayIngame() {
+    App::SoundManager::PlayFX_BTN();
+    ShowIngame();
+    auto* shop = PopupManager::ShowPopup<PopupItemShop>();
+    if (shop == nullptr) {
+        // Without the item shop the round starts as the shop's OK would start it.
+        PlayRetryStage();
+        return;
+    }
+    shop->event_ok = PlayRetryStage;
+    shop->event_close = ShowTitle;
+}
+
+void UIController::PlayRetryStage() {
+    ShowIngame();
+    PlayIngame();
+}
+
+void UIController::PlayIngame() {
+    if (singleton == nullptr)
+        return;
+    if (App::AppCommon* root = App::AppCommon::instance())
+        root->RequestRewardAd();
+    App::SoundManager::PlayBGM(MVSoundManager::BGM_play);
+    InGame::Engine::PlayGame([] {
+        if (singleton != nullptr)
+            singleton->OnPlayEnd();
+    });
+}
+
+void UIController::OnPlayEnd() {
+    RefreshBalloon();
+    MVUser::PlayCount(MVUser::PlayCount() + 1);
+    App::SoundManager::SetBgmPitch(1.0f);
+    App::SoundManager::StopBGM();
+    DelayCall([this] { InvokePlayBgm(); }, PLAY_BGM_DELAY);
+    GameAnalytics::Analytics_OnStageClear(InGame::PlayData::currentLevel,
+                                          InGame::PlayData::max_combo);
+    ShowStageClearPopup();
+}
+
+// FIXME: shows PopupStageClear once the result screens land. Until then an alert tells the
+// round's score, and its close credits the round's coins and the week's best, so no round is
+// lost, and goes back to the title.
+void UIController::ShowStageClearPopup() {
+    App::SoundManager::PlayFX(App::SoundManager::SFX_popup_open);
+    auto* alert = PopupManager::ShowPopup<PopupAlert>();
+    const int score = InGame::PlayData::score;
+    const int coins = InGame::PlayData::getCash;
+    auto settle = [score, coins] {
+        if (coins > 0)
+            MVUser::Cash(MVUser::Cash() + coins);
+        if (score > MVUser::BestScore())
+            MVUser::BestScore(score);
+        InGame::PlayData::getCash = 0;
+        MVUser::Save();
+        ShowTitle();
+    };
+    if (alert == nullptr) {
+        settle();
+        return;
+    }
+    alert->SetTexts(ExtensionMethod::LocaleUpper(KEY_RESULT_TITLE),
+                    ExtensionMethod::Locale(KEY_SCORE) + "\n" +
+                        VelkUtil::NumberFormat::Grouped(score) + " pt\n" +
+                        ExtensionMethod::Locale(KEY_COINS) + " +" +
+                        VelkUtil::NumberFormat::Grouped(coins),
+                    ExtensionMethod::Locale(KEY_OK));
+    alert->event_ok = settle;
+    alert->event_close = settle;
+}
+
+void UIController::InvokePlayBgm() {
+    App::SoundManager::SetBgmVolume(LOBBY_BGM_VOLUME_AFTER_ROUND);
+    App::SoundManager::PlayBGM(MVSoundManager::BGM_title);
+}
+
+// FIXME: shows PopupCollectBread with the bread's picture once the bread screens land.
+void UIController::ShowBreadShare(InGame::EBread type) {
+    ShowComing("COLLECTION_TITLE");
+    GameAnalytics::Analytics_ChracterUnlock(static_cast<int>(type));
+}
+
+void UIController::OnLeaderBoard() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::main_click_ranking);
+    ShowLeaderBoard();
+}
+
+// FIXME: PopupLeaderBoard and PopupRankingName come with the ranking screens; until then the
+// button says they are coming, after the same checks.
+void UIController::ShowLeaderBoard() {
+    if (Rankings::RankingEntry::IsLoading()) {
+        ShowMessage(ExtensionMethod::Locale(KEY_RANKING_LOADING), ExtensionMethod::Locale(KEY_OK),
+                    nullptr);
+        return;
+    }
+    App::SoundManager::PlayFX_BTN();
+    ShowComing("UI_RANKING_TITLE");
+}
+
+void UIController::OnBreadLevelUP() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::main_click_char);
+    GameAnalytics::Analytics_UiClick(UI_PATH::collection);
+    App::SoundManager::PlayFX_BTN();
+    ShowComing("UI_BREAD_UPGRADE_TITLE");
+}
+
+void UIController::OnCollection() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::collection);
+    App::SoundManager::PlayFX_BTN();
+    ShowComing("COLLECTION_TITLE");
+}
+
+void UIController::OnHelp() {
+    App::SoundManager::PlayFX_BTN();
+    PopupManager::ShowPopup<PopupTutorial>();
+}
+
+void UIController::OnAchivement() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::achievement);
+    App::SoundManager::PlayFX_BTN();
+    if (App::AppCommon* root = App::AppCommon::instance())
+        root->Social_ShowAchivementsUI();
+}
+
+void UIController::OnRanking() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::main_click_fame);
+    App::SoundManager::PlayFX_BTN();
+    ShowComing("UI_HALL_OF_FAME_TITLE");
+}
+
+void UIController::OnSetting() {
+    GameAnalytics::Analytics_UiClick(UI_PATH::setting);
+    App::SoundManager::PlayFX_BTN();
+    ShowComing("OPTION_TITLE");
+}
+
+// A screen that is not built yet: its title and a line saying it is on its way.
+void UIController::ShowComing(const char* titleKey) {
+    auto* alert = PopupManager::ShowPopup<PopupAlert>();
+    if (alert == nullptr)
+        return;
+    alert->SetTexts(ExtensionMethod::LocaleUpper(titleKey), ExtensionMethod::Locale(KEY_COMING),
+                    ExtensionMethod::Locale(KEY_OK));
+    alert->event_ok = nullptr;
+    alert->event_close = nullptr;
+}
+
+platform::LocalTime UIController::RankingWeekEnd(platform::LocalTime now) {
+    const chrono::local_days today = chrono::floor<chrono::days>(now);
+    const unsigned weekday = chrono::weekday{today}.c_encoding();
+    return platform::LocalTime{today + chrono::days{7 - weekday}};
+}
+
+// The end is taken once; a lobby left open across Sunday midnight moves on to the new week
+// rather than counting below zero.
+platform::Routine UIController::Co_RankingSummary() {
+    platform::LocalTime end = RankingWeekEnd(platform::Clock::Now());
+    while (true) {
+        if (platform::Clock::Now() >= end)
+            end = RankingWeekEnd(platform::Clock::Now());
+        RefreshRanking(MVUser::LastRanking(), end);
+        co_await platform::WaitForSeconds(RANKING_REFRESH_SECONDS);
+    }
+}
+
+void UIController::RefreshRanking(int rank, platform::LocalTime endTime) {
+    SetText(m_Ranking, RankingText(rank));
+    SetText(m_RankingTime, RankingTimeText(chrono::duration_cast<chrono::milliseconds>(
+                               endTime - platform::Clock::Now())));
+    SetText(m_TitleText, VelkUtil::NumberFormat::Grouped(MVUser::BestScore()));
+}
+
+std::string UIController::RankingText(int rank) {
+    if (rank <= 0)
+        return ExtensionMethod::Locale(KEY_RANK_OUT);
+    return ExtensionMethod::Fill(ExtensionMethod::Locale(KEY_RANK), {std::to_string(rank)});
+}
+
+// The span's parts as a clock shows them, truncated toward zero like a time span's fields.
+std::string UIController::RankingTimeText(chrono::milliseconds span) {
+    const auto days = chrono::duration_cast<chrono::days>(span).count();
+    const auto hours = chrono::duration_cast<chrono::hours>(span).count() % 24;
+    const auto minutes = chrono::duration_cast<chrono::minutes>(span).count() % 60;
+    const auto seconds = chrono::duration_cast<chrono::seconds>(span).count() % 60;
+    if (days <= 0)
+        return ExtensionMethod::Fill(ExtensionMethod::Locale(KEY_TIME_LEFT),
+                                     {TwoDigits(hours), TwoDigits(minutes), TwoDigits(seconds)});
+    return ExtensionMethod::Fill(
+        ExtensionMethod::Locale(KEY_TIME_LEFT_DAYS),
+        {std::to_string(days), TwoDigits(hours), TwoDigits(minutes), TwoDigits(seconds)});
+}
+
+}  // namespace MetaGame
