@@ -25,14 +25,6 @@ using VelkUtil::ExtensionMethod;
 
 constexpr const char* COUNTDOWN_ROUTINE = "Co_OfferCountdown";
 
-// The table's texts carry "{0}" where the number goes; nothing else is formatted.
-std::string Fill(std::string text, const std::string& value) {
-    const auto at = text.find("{0}");
-    if (at != std::string::npos)
-        text.replace(at, 3, value);
-    return text;
-}
-
 void SetText(platform::Text* label, const std::string& text) {
     if (label != nullptr)
         label->SetText(text);
@@ -58,8 +50,9 @@ void PopupCashShop::OnEnable() {
     SetText(m_Title, ExtensionMethod::Locale(KEY_TITLE));
     SetText(m_Contents, ExtensionMethod::Locale(KEY_HEADING));
     SetText(m_Label_Ads, ExtensionMethod::Locale(KEY_VIDEO));
-    SetText(m_Rewards[VIDEO_OFFER], Fill(ExtensionMethod::Locale(KEY_OFFER),
-                                         VelkUtil::NumberFormat::Grouped(VideoCoins())));
+    SetText(m_Rewards[VIDEO_OFFER],
+            ExtensionMethod::Fill(ExtensionMethod::Locale(KEY_OFFER),
+                                  {VelkUtil::NumberFormat::Grouped(VideoCoins())}));
     ShowOffer();
 }
 
@@ -72,6 +65,8 @@ void PopupCashShop::ShowOffer() {
     const bool waiting = platform::Clock::Now() - last < OFFER_INTERVAL;
     if (m_AdsBtn != nullptr)
         m_AdsBtn->SetActive(!waiting);
+    if (m_AdWait != nullptr)
+        m_AdWait->SetActive(waiting);
     if (!waiting)
         return;
     StopRoutine(COUNTDOWN_ROUTINE);
@@ -89,6 +84,8 @@ platform::Routine PopupCashShop::Co_OfferCountdown(platform::LocalTime end) {
     }
     if (m_AdsBtn != nullptr)
         m_AdsBtn->SetActive(true);
+    if (m_AdWait != nullptr)
+        m_AdWait->SetActive(false);
 }
 
 void PopupCashShop::OnAds() {

@@ -35,6 +35,8 @@ public:
     std::array<platform::Text*, VIDEO_OFFER + 1> m_Rewards{};
     platform::GameObject* m_AdsBtn = nullptr;
     platform::Text* m_AdTimer = nullptr;
+    // The countdown's plate, shown only while the offer waits.
+    platform::GameObject* m_AdWait = nullptr;
     platform::Text* m_Label_Ads = nullptr;
 
     // Coins for one video; 0 when the table does not give a number.

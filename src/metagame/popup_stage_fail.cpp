@@ -1,11 +1,12 @@
 #include "metagame/popup_stage_fail.h"
 
+#include "app/game_analytics.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
+#include "metagame/popup_cash_shop.h"
 #include "metagame/popup_manager.h"
 #include "metagame/top_hud.h"
 #include "platform/core/game_object.h"
-#include "platform/services/analytics.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -54,24 +55,11 @@ void PopupStageFail::OnOk() {
 void PopupStageFail::OnOkWithCoin() {
     const int cost = ContinueCost();
     if (MVUser::Cash() < cost) {
-        ShowNotEnoughCoins();
+        PopupManager::ShowPopup<PopupCashShop>();
         return;
     }
     MVUser::Cash(MVUser::Cash() - cost);
     GrantContinue();
-}
-
-// FIXME: opens PopupCashShop over this popup once the coin shop lands; until then the player
-// is told why nothing was bought, and closing the note returns to the offer.
-void PopupStageFail::ShowNotEnoughCoins() {
-    auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    if (alert == nullptr)
-        return;
-    alert->SetTexts(ExtensionMethod::LocaleUpper(KEY_SHORT_TITLE),
-                    ExtensionMethod::Locale(KEY_SHORT_CONTENTS),
-                    ExtensionMethod::Locale(KEY_SHORT_OK));
-    alert->event_ok = nullptr;
-    alert->event_close = nullptr;
 }
 
 void PopupStageFail::OnClose() {
@@ -92,7 +80,7 @@ void PopupStageFail::GrantContinue() {
     } else {
         Resume();
     }
-    platform::Analytics::LogEvent("continue", {{"stage", InGame::PlayData::currentLevel}});
+    App::GameAnalytics::Analytics_Continue(InGame::PlayData::currentLevel);
 }
 
 void PopupStageFail::Resume() {

@@ -22,9 +22,6 @@ public:
     static constexpr const char* KEY_GRANTED_CONTENTS = "AD_REWARD_CONTENTS";
     static constexpr const char* KEY_GRANTED_OK = "AD_REWARD_LABEL_OK";
     static constexpr const char* KEY_VIDEO = "UI_WATCH_VIDEO";
-    static constexpr const char* KEY_SHORT_TITLE = "UI_COINS";
-    static constexpr const char* KEY_SHORT_CONTENTS = "UI_NOT_ENOUGH_COINS";
-    static constexpr const char* KEY_SHORT_OK = "UI_OK";
 
     platform::GameObject* m_Ad = nullptr;
     platform::GameObject* m_Coin = nullptr;
@@ -44,7 +41,6 @@ protected:
 
 private:
     void GrantContinue();
-    void ShowNotEnoughCoins();
     static void Resume();
 };
 

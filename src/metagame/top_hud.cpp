@@ -8,6 +8,8 @@
 
 #include "app/sound_manager.h"
 #include "ingame/play_data.h"
+#include "metagame/popup_cash_shop.h"
+#include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/reset_registry.h"
@@ -185,7 +187,7 @@ void TopHud::OnBuyCash() {
     if (PlayData::IsPlaying)
         return;
     App::SoundManager::PlayFX_BTN();
-    // FIXME: PopupManager::ShowPopup<PopupCashShop>() once the item shop and coin offers land.
+    PopupManager::ShowPopup<PopupCashShop>();
 }
 
 void TopHud::ShowCoinGetFx(platform::Vector3 startPos, int cnt) {

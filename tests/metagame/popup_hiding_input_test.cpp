@@ -58,12 +58,13 @@ struct HidingTapTest : ::testing::Test {
         InGame::UIController::ShowTimeUp([this](bool extended) { answers.push_back(extended); });
         return PopupManager::ShowPopup<PopupStageFail>();
     }
-    // The offer, and the note a tap on its coin button opens when the coins are short.
-    PopupAlert* OfferAndNote() {
+    // The offer, and what a tap on its coin button opens over it: the cash shop when the
+    // coins are short, the note of the granted continuation otherwise.
+    Popup* OfferAndNext() {
         PopupStageFail* offer = Offer();
         StepSeconds(0.5);
         Tap(offer, "Card/Coin");
-        return dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+        return PopupManager::GetCurrentPopup();
     }
     static bool Visible(const Popup* popup) { return popup->gameObject().activeInHierarchy(); }
 
@@ -103,10 +104,10 @@ TEST_F(HidingTapTest, APopupThatIsClosingTakesNoMoreTaps) {
         return popup;
     };
     auto offer = [](HidingTapTest& t) -> Popup* { return t.Offer(); };
-    auto note = [](HidingTapTest& t) -> Popup* { return t.OfferAndNote(); };
+    auto shop = [](HidingTapTest& t) -> Popup* { return t.OfferAndNext(); };
     auto granted = [](HidingTapTest& t) -> Popup* {
         MVUser::Cash(250);
-        return t.OfferAndNote();
+        return t.OfferAndNext();
     };
     auto nothing = [](HidingTapTest&) -> Popup* { return nullptr; };
     const Case cases[] = {
@@ -118,8 +119,7 @@ TEST_F(HidingTapTest, APopupThatIsClosingTakesNoMoreTaps) {
         {"tutorial OK", alert, tutorial, "Card/Ok", {}},
         {"tutorial close", alert, tutorial, "Card/Close", {}},
         {"continue offer declined", tutorial, offer, "Card/Close", {false}},
-        {"short of coins, note OK", nothing, note, "Card/Ok", {}},
-        {"short of coins, note closed", nothing, note, "Card/Close", {}},
+        {"short of coins, cash shop closed", nothing, shop, "Card/Close", {}},
         {"continuation granted, note OK", nothing, granted, "Card/Ok", {true}},
     };
     for (const Case& c : cases) {

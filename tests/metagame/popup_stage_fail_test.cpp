@@ -112,15 +112,14 @@ TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
 }
 
 // Told why nothing happened, the player is back at the offer once the note is closed.
-TEST_F(StageFailTest, TooFewCoinsLeaveTheOfferOpen) {
+TEST_F(StageFailTest, TooFewCoinsOpenTheCashShopOverTheOffer) {
     MVUser::Cash(99);
     PopupStageFail* offer = Offer();
     offer->OnOkWithCoin();
     EXPECT_EQ(MVUser::Cash(), 99);
-    auto* note = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(Text(note->m_Contents), "Not enough coins!");
-    note->OnOk();
+    EXPECT_EQ(PopupManager::PopupStack(),
+              (std::vector<std::string>{"PopupStageFail", "PopupCashShop"}));
+    PopupManager::GetCurrentPopup()->OnClose();
     EXPECT_EQ(PopupManager::GetCurrentPopup(), offer);
     EXPECT_TRUE(answers.empty());
 }

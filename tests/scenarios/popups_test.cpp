@@ -11,6 +11,7 @@
 #include "ingame/round_automation.h"
 #include "ingame/ui_controller.h"
 #include "metagame/label_fit.h"
+#include "metagame/popup_cash_shop.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_stage_fail.h"
 #include "metagame/top_hud.h"
@@ -89,20 +90,20 @@ protected:
 };
 
 // The repro of a stranded continue offer: short of coins, the player taps the offer's coin
-// button, the note's OK, and OK again while the note fades out.
-TEST_F(PopupScenario, ASecondTapOnAClosingNoteLeavesTheOfferOpen) {
+// button, closes the cash shop it opens, and taps the close again while the shop fades out.
+TEST_F(PopupScenario, ASecondTapOnAClosingShopLeavesTheOfferOpen) {
     const int endsBefore = InGame::RoundAutomation::RoundEnds();
     ASSERT_TRUE(
         Run("wait 1\ncall InGame.Engine.PlayGame\nwait 75\n"
             "expect popups == [\"PopupStageFail\"]\n"
             "tap PopupStageFail/Card/Coin\nwait 0.5\n"
-            "expect popups == [\"PopupStageFail\", \"PopupAlert\"]\n"
-            "tap PopupAlert/Card/Ok\nframes 4\n"))
+            "expect popups == [\"PopupStageFail\", \"PopupCashShop\"]\n"
+            "tap PopupCashShop/Card/Close\nframes 4\n"))
         << driver->error();
-    GameObject* ok =
-        PopupManager::GetPopup<MetaGame::PopupAlert>()->gameObject().FindChild("Card/Ok");
-    ASSERT_TRUE(ok->activeInHierarchy()) << "the note is still fading out";
-    TapAt(CentreOf(*ok));
+    GameObject* close =
+        PopupManager::GetPopup<MetaGame::PopupCashShop>()->gameObject().FindChild("Card/Close");
+    ASSERT_TRUE(close->activeInHierarchy()) << "the shop is still fading out";
+    TapAt(CentreOf(*close));
     ASSERT_TRUE(
         Run("expect popups == [\"PopupStageFail\"]\n"
             "expect play.offerOpen == true\n"
@@ -134,7 +135,7 @@ TEST_F(PopupScenario, EveryPopupsTextsFitTheirBoxesInEveryLanguage) {
         {"tutorial", {script("call MetaGame.PopupTutorial.Show\n")}, closeByBack},
         {"pause", {[] { InGame::UIController::ShowPause(); }}, closeByBack},
         {"continue offer", {offer}, closeByBack},
-        {"short of coins",
+        {"cash shop over the offer",
          {withCoins(0), offer, script("wait 0.5\ntap PopupStageFail/Card/Coin\n")},
          script("key escape\nwait 0.5\nkey escape\n")},
         {"continuation granted",

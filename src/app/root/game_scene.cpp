@@ -11,12 +11,14 @@
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
+#include "rankings/ranking_manager.h"
 #include "static_data/mv_database.h"
 
 namespace App {
 
 void GameScene::Build() {
     RegisterDumps();
+    Rankings::RankingManager::BindEntryPoints();
     platform::GameObject::Create("Database")->AddComponent<MVDatabase>();
     MetaGame::LobbyLayout::Build(nullptr);
     MetaGame::TopHudLayout::Build(nullptr);

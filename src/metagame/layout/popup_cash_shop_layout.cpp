@@ -85,11 +85,12 @@ PopupCashShop* PopupCashShopLayout::Build(platform::GameObject* layer) {
         PopupLayout::AddLine(card, "Contents", Style::Brown, HEADING_AT + Vector2{0.0f, WELL_Y},
                              HEADING_SIZE, HEADING_FONT);
 
-    // Under the video pill: the pill covers the countdown while the offer is open.
+    // In the video pill's place while the offer waits.
     platform::Button* wait = AddVideoPill(card, "AdWait", PopupLayout::ButtonStyle::Cancel,
                                           WAIT_SIZE, "AdTimer", popup->m_AdTimer);
     // A face, not a control: it neither reacts nor greys out.
     wait->SetEnabled(false);
+    popup->m_AdWait = &wait->gameObject();
     platform::Button* ads = AddVideoPill(card, "Ads", PopupLayout::ButtonStyle::Video, BUTTON_SIZE,
                                          "Label_Ads", popup->m_Label_Ads);
     ads->onClick.AddListener([popup] { popup->OnAds(); });
