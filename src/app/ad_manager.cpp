@@ -1,5 +1,7 @@
 #include "app/ad_manager.h"
 
+#include <utility>
+
 #include "platform/core/reset_registry.h"
 
 namespace App {
@@ -15,6 +17,12 @@ namespace {
 
 void AdManager::SetLoadedRewardBasedVideo(bool loaded) {
     _isLoadedRewardBasedVideo = loaded;
+}
+
+void AdManager::ShowRewardBasedVideo(const std::function<void(bool)>& callback) {
+    const bool watched = std::exchange(_isLoadedRewardBasedVideo, false);
+    if (callback)
+        callback(watched);
 }
 
 }  // namespace App

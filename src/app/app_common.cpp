@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/ad_manager.h"
 #include "app/popup_manager_entry.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
@@ -238,8 +239,7 @@ void AppCommon::HideAdBanner() {}
 void AppCommon::RequestRewardAd() {}
 
 void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
+    AdManager::ShowRewardBasedVideo(callback);
 }
 
 bool AppCommon::IsEnabledSocialLogin() {

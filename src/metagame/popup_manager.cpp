@@ -43,8 +43,11 @@ void PopupManager::Update(float /*deltaTime*/) {
         !platform::Input::GetKeyDown(platform::Key::Space))
         return;
     Popup* popup = GetCurrentPopup();
-    if (platform::GameObject* button = popup != nullptr ? popup->SubmitButton() : nullptr)
-        platform::EventSystem::Click(*button);
+    platform::GameObject* button = popup != nullptr ? popup->SubmitButton() : nullptr;
+    if (button != nullptr && platform::EventSystem::Click(*button)) {
+        platform::Input::Consume(platform::Key::Enter);
+        platform::Input::Consume(platform::Key::Space);
+    }
 }
 
 void PopupManager::RegisterChildren() {

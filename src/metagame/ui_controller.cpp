@@ -94,13 +94,15 @@ platform::Routine UIController::Co_PulsePlayButton() {
     }
 }
 
-// The keyboard's way to the play button: a press only where a tap would reach it. The
-// popups take the keys while one is open, and they update after the lobby.
+// The keyboard's way to the play button: a press only where a tap would reach it.
 void UIController::Update(float /*deltaTime*/) {
     const bool pressed = platform::Input::GetKeyDown(platform::Key::Enter) ||
                          platform::Input::GetKeyDown(platform::Key::Space);
     if (pressed && m_PlayBtn != nullptr && PopupManager::GetPopupCount() == 0)
-        platform::EventSystem::Click(*m_PlayBtn);
+        if (platform::EventSystem::Click(*m_PlayBtn)) {
+            platform::Input::Consume(platform::Key::Enter);
+            platform::Input::Consume(platform::Key::Space);
+        }
 }
 
 void UIController::ShowTitle() {

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_manager.h"
 #include "app/app_common.h"
 #include "metagame/layout/lobby_layout.h"
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/layout/top_hud_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_reward_alert.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/folders.h"
@@ -263,6 +265,26 @@ TEST_F(LobbyTest, AClaimedCoinBonusPaysOnceStampsTheDayAndStartsTheCountdown) {
     PopupManager::GetCurrentPopup()->OnClose();
     EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupAlert"})
         << "closing the reward shows the notice";
+}
+
+TEST_F(LobbyTest, TheExtraBonusForAVideoPaysTwiceTheBonusOnTopOfIt) {
+    Statics::ServerStatic::Parse<Server::Static::DailyBonus>(
+        R"([{"id": 1, "reward_type": 102, "cnt": 3, "probability": 1.0}])");
+    MVUser::LastDailyBonusTime(*Clock::ParseIso("2026-03-04 09:00:00"));
+    App::AdManager::SetLoadedRewardBasedVideo(true);
+    const int items = MVUser::Item2();
+    lobby->OnClickDailyBonus();
+    auto* reward = PopupManager::GetPopup<PopupRewardAlert>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_TRUE(reward->m_ExtarBonus->activeSelf()) << "offered while a video is loaded";
+    reward->OnExtraBonus();
+    EXPECT_EQ(MVUser::Item2(), items + 3 + 2 * 3);
+    EXPECT_EQ(MVUser::RewardAdsCount(), 1);
+    EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupRewardAlert"})
+        << "the reward popup is shown again, not stacked";
+    EXPECT_FALSE(reward->m_ExtarBonus->activeSelf()) << "the second showing offers no more";
+    reward->OnExtraBonus();
+    EXPECT_EQ(MVUser::Item2(), items + 9) << "no video is loaded for a second extra";
 }
 
 TEST_F(LobbyTest, AnUnknownRewardUsesTheDayUpWithANoticeNamingTheType) {

@@ -113,15 +113,15 @@ GameObject* ImageButton(const char* name, GameObject* parent, const char* sprite
     return &image->gameObject();
 }
 
-void BuildBackdrop(GameObject* column) {
-    Image* picture = Picture("Backdrop", column, "bg_lobby", {}, COLUMN);
+void BuildBackdrop(GameObject* title) {
+    Image* picture = Picture("Backdrop", title, "bg_lobby", {}, COLUMN);
     picture->SetPreserveAspect(false);
     const platform::SpritePtr strip = platform::SpriteLibrary::Get("bg_lobby_side");
     for (int k = 0; k < BACKDROP_STRIPS; ++k) {
         const float x = COLUMN.x / 2.0f + BACKDROP_STRIP_WIDTH * (static_cast<float>(k) + 0.5f);
         for (float side : {-1.0f, 1.0f}) {
             Image* image =
-                Picture(fmt::format("Side{}_{}", side < 0 ? "L" : "R", k).c_str(), column,
+                Picture(fmt::format("Side{}_{}", side < 0 ? "L" : "R", k).c_str(), title,
                         "bg_lobby_side", {side * x, 0.0f}, {BACKDROP_STRIP_WIDTH, COLUMN.y});
             image->SetSprite(strip);
             image->SetPreserveAspect(false);
@@ -202,6 +202,8 @@ void BuildCounter(GameObject* title, UIController& lobby) {
 GameObject* BuildTitle(GameObject* column, UIController& lobby) {
     GameObject* title = GameObject::CreateUI("Title", column);
     title->rectTransform()->Stretch();
+    // With the title, so that the round's screen shows instead while the title is away.
+    BuildBackdrop(title);
     Picture("Logo", title, "logo", LOGO, {400, 170});
     BuildScorePanels(title, lobby);
     BuildPlayRow(title, lobby);
@@ -226,7 +228,6 @@ UIController* LobbyLayout::Build(GameObject* parent) {
     auto* controller = lobby->AddComponent<UIController>();
     GameObject* column = GameObject::CreateUI("Column", lobby);
     Place(column, {}, COLUMN);
-    BuildBackdrop(column);
     controller->m_Title = BuildTitle(column, *controller);
     controller->m_Loading = &LoadingLayout::Build()->gameObject();
     lobby->SetActive(true);

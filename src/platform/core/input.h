@@ -25,6 +25,9 @@ struct PointerEvent {
 class Input {
 public:
     static bool GetKeyDown(Key key) { return downThisFrame_.contains(key); }
+    // The press has done its work: nothing later in the frame sees it, so one Enter opens a
+    // popup without also pressing that popup's button.
+    static void Consume(Key key) { downThisFrame_.erase(key); }
     static bool GetKey(Key key) { return held_.contains(key); }
     static const std::vector<PointerEvent>& PointerEvents() { return pointerEvents_; }
 
