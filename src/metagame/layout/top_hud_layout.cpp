@@ -17,6 +17,7 @@ using platform::GameObject;
 using platform::Image;
 using platform::Vector2;
 
+constexpr float COLUMN_WIDTH = 480.0f;
 constexpr Vector2 HUD_SIZE{160.0f, 44.0f};
 constexpr Vector2 ICON_POSITION{-58.0f, 0.0f};
 // Left-aligned just right of the coin icon.
@@ -57,7 +58,12 @@ TopHud* TopHudLayout::Build(GameObject* parent) {
     auto* hud = root->AddComponent<TopHud>();
     hud->m_HudPivotY = HUD_PIVOT_Y;
 
-    GameObject* obj = GameObject::CreateUI("Obj", root);
+    // The counter keeps to the game column's left edge on a wide window and to the window's
+    // top edge on a tall one, where the round's and the lobby's top rows are.
+    GameObject* column = GameObject::CreateUI("Column", root);
+    column->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    column->rectTransform()->SetSizeDelta({COLUMN_WIDTH, 0.0f});
+    GameObject* obj = GameObject::CreateUI("Obj", column);
     obj->rectTransform()->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     obj->rectTransform()->SetPivot({0.0f, 0.5f});
     obj->rectTransform()->SetSizeDelta(HUD_SIZE);
