@@ -180,6 +180,9 @@ bool CloudServer::Start(std::string& error) {
         return false;
     }
     s.listener = std::thread([http = s.http.get()] { http->listen_after_bind(); });
+    // A stop before the listener runs would be lost: return once it listens.
+    while (!s.http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -53,6 +53,13 @@ const LanguageInfo& InfoOf(ELanguage language) {
 
 }  // namespace
 
+void AppCommon::ResetStatics() {
+    _language = ELanguage::None;
+    dependencyStatus_ = DependencyStatus::UnavailableOther;
+    std::lock_guard lock(cloudUidMutex_);
+    _cloudUid.clear();
+}
+
 AppCommon::~AppCommon() {
     _instance.Release(this);
 }
@@ -236,33 +243,6 @@ void AppCommon::HideAdBanner() {}
 void AppCommon::RequestRewardAd() {}
 
 void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
-}
-
-bool AppCommon::IsCloudAvailable() {
-    return _instance != nullptr && _instance->dependencyStatus_ == DependencyStatus::Available;
-}
-
-// The cloud backend arrives with its own issue. Until then its dependency check reports the
-// backend unavailable, and the other calls answer as an unavailable backend does.
-void AppCommon::Cloud_Init(CALLBACK_BOOLEAN callback) {
-    dependencyStatus_ = DependencyStatus::UnavailableOther;
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_RegistMessage(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_InitRemoteConfig(CALLBACK_BOOLEAN callback) {
     if (callback)
         callback(false);
 }

@@ -35,6 +35,7 @@ protected:
         options.headless = true;
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
+        Configure(options);
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
         app->SetStartup(App::GameScene::Build);
@@ -47,6 +48,8 @@ protected:
         platform::Log::SetEchoToStderr(true);
         std::filesystem::remove_all(dir);
     }
+    // A scenario's own flags, before the program starts.
+    virtual void Configure(platform::Options& /*options*/) {}
     bool Run(const std::string& script) {
         std::istringstream in(script);
         return driver->Run(in) == 0;

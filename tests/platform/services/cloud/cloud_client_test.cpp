@@ -92,6 +92,7 @@ TEST_F(CloudClientFixture, RefusedWritesFailAndAreCounted) {
     EXPECT_NE(refused.errors[0].message.find("401"), std::string::npos)
         << refused.errors[0].message;
     EXPECT_FALSE(Fetch([](auto done) { CloudClient::Read("users/someone-else", done); }));
+    ASSERT_TRUE(CloudClient::WaitIdle(std::chrono::seconds(5)));
     const auto counts = CloudClient::Snapshot();
     EXPECT_EQ(counts["sent"], 4) << counts.dump();  // the check, the sign-in, the write, the read
     EXPECT_EQ(counts["failed"], 2) << counts.dump();
