@@ -70,6 +70,8 @@ bool CloudServer::Impl::MakeHttp(std::string& error) {
     const std::size_t threads = REQUEST_THREADS + static_cast<std::size_t>(settings.maxStreams);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http->set_payload_max_length(platform::CloudLimits::MAX_BODY_BYTES);
+    // Small answers go out at once rather than waiting on the client's delayed ack.
+    http->set_tcp_nodelay(true);
     return true;
 }
 

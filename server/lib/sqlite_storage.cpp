@@ -194,6 +194,19 @@ Storage::WriteStatus SqliteStorage::Put(const DbPath& path, const nlohmann::json
     });
 }
 
+Storage::WriteStatus SqliteStorage::PutAll(
+    const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
+    return Submit([&values](SqliteConnection& db) {
+        for (const auto& [path, value] : values) {
+            if (!SqliteTree::RemoveSubtree(db, path) ||
+                !SqliteTree::RemoveAncestorLeaves(db, path) ||
+                !SqliteTree::InsertLeaves(db, NodeRows::Flatten(path, value)))
+                return WriteStatus::Failed;
+        }
+        return WriteStatus::Ok;
+    });
+}
+
 Storage::WriteStatus SqliteStorage::RemoveMatching(const DbPath& pattern) {
     return Submit([pattern](SqliteConnection& db) {
         const auto paths = SqliteTree::MatchingPaths(db, pattern);

@@ -42,6 +42,7 @@ public:
                                                                         bool last) override;
     WriteStatus Put(const DbPath& path, const nlohmann::json& normalValue,
                     const std::optional<Quota>& quota) override;
+    WriteStatus PutAll(const std::vector<std::pair<DbPath, nlohmann::json>>& values) override;
     WriteStatus RemoveMatching(const DbPath& pattern) override;
 
     WriteStatus AddAccount(const Account& account) override;

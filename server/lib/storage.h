@@ -51,6 +51,8 @@ public:
     // Replaces the value at `path` (null removes it).
     virtual WriteStatus Put(const DbPath& path, const nlohmann::json& normalValue,
                             const std::optional<Quota>& quota = std::nullopt) = 0;
+    // Replaces several nodes in one commit (an import, a benchmark's week).
+    virtual WriteStatus PutAll(const std::vector<std::pair<DbPath, nlohmann::json>>& values) = 0;
     // Removes every leaf whose path matches `pattern`, where "*" stands for any one key.
     virtual WriteStatus RemoveMatching(const DbPath& pattern) = 0;
 
