@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -47,6 +48,9 @@ protected:
         if (!settings.contains("token_secret"))
             settings["token_secret"] = "a-test-secret-of-enough-length";
         std::ofstream(dir / "settings.json") << settings.dump();
+        std::filesystem::permissions(
+            dir / "settings.json",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     void Start(const std::string& utc = "2027-01-05 12:00:00") {
