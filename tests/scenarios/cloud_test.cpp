@@ -81,9 +81,11 @@ TEST_F(CloudScenario, TheStartUpSignsInAndTheDumpShowsTheUserButNoToken) {
             "expect cloud.available == true\n"
             "expect cloud.url contains http://127.0.0.1:\n"
             "expect cloud.uid != \"\"\n"
-            "expect cloud.pending == 0\n"
             "expect cloud.failed == 0\n"))
         << driver->error();
+    // The message stream's subscription goes out whenever its token arrives, frames or not.
+    ASSERT_TRUE(CloudClient::WaitIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(CloudClient::Snapshot()["pending"], 0);
     const auto dump = driver->Dump();
     EXPECT_EQ(dump["cloud"]["uid"], AppCommon::CLOUD_UID());
     EXPECT_EQ(App::Morvale::CLOUD_URL, dump["cloud"]["url"]);
