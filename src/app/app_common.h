@@ -1,11 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_singleton.h"
+#include "platform/services/cloud/cloud_task.h"
+#include "platform/services/database_snapshot.h"
 #include "static_data/e_language.h"
 
 namespace App {
@@ -17,6 +22,8 @@ class AppCommon : public platform::Component {
 public:
     using CALLBACK_VOID = std::function<void()>;
     using CALLBACK_BOOLEAN = std::function<void(bool result)>;
+    using CALLBACK_SNAPSHOT = std::function<void(const platform::DatabaseSnapshot& snapshot)>;
+    using CALLBACK_STRING = std::function<void(const std::string& text)>;
     using ELanguage = App::ELanguage;
 
     // The status of the cloud backend's dependency check; the backend counts as unavailable
@@ -48,8 +55,8 @@ public:
     static const char* LanguageTag(ELanguage language);
 
     static void DelayCall(CALLBACK_VOID method, float time);
-    // Back to a fresh process's state: no language chosen.
-    static void ResetStatics() { _language = ELanguage::None; }
+    // Back to a fresh process's state: no language chosen, the backend unavailable, no user.
+    static void ResetStatics();
     int GetPopupCount() const;
     void CloseCurrentPopup();
     int AD_REWARD() const;
@@ -75,11 +82,21 @@ public:
     static bool IsSocialSignedIn() { return false; }
 
     // Whether the cloud backend's dependency check has succeeded; the tested analytics
-    // events are dropped until it has.
+    // events and the remote configuration are skipped until it has.
     static bool IsCloudAvailable();
     // The analytics service's predefined event for virtual currency earned; dropped while
     // the cloud backend is unavailable.
     static void Analytics_EarnVirtualCurrency(const std::string& name, int amount);
+    // The signed-in user's id: the one of this run, else (read once) a user signed in by
+    // an earlier run; empty when nobody is. Any thread may read it.
+    static std::string CLOUD_UID();
+    static void SetCLOUD_UID(std::string uid);
+    static DependencyStatus dependencyStatus() { return dependencyStatus_; }
+    // Logs how a cloud task ended; true only for one that ran to completion.
+    static bool LogTaskCompletion(const platform::CloudTask& task, const std::string& operation);
+    // A web GET run by a routine on this component: `callback(body)` on the main thread
+    // when it succeeds, nothing at all when it fails.
+    void Cloud_FetchWithURL(CALLBACK_STRING callback, std::string url);
 
     // Virtual operations, in the shell's slot order.
     virtual void Init() { InitSystem(); }
@@ -98,14 +115,22 @@ public:
     virtual void ShowTitle() {}
     virtual void Cloud_Init(CALLBACK_BOOLEAN callback);
     virtual void Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    // The node operations address the backend's one database: `url` is taken and ignored.
+    // Their callbacks run on a worker thread of the cloud client.
+    virtual void Cloud_SetDataBase(CALLBACK_BOOLEAN callback, std::string url, std::string path,
+                                   std::string value);
+    virtual void Cloud_SyncDataBase(CALLBACK_BOOLEAN callback, std::string url, std::string path,
+                                    std::string json);
+    virtual void Cloud_SyncUserData(CALLBACK_BOOLEAN callback, std::string url, std::string json);
+    virtual void Cloud_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
+                                     std::string url, std::string path);
+    virtual void Cloud_RemoveDataBase(CALLBACK_BOOLEAN callback, std::string url, std::string path);
     virtual void Cloud_RegistMessage(CALLBACK_BOOLEAN callback);
     virtual void Cloud_InitRemoteConfig(CALLBACK_BOOLEAN callback);
 
-    const std::string& CLOUD_UID() const { return _cloudUid; }
     bool skipPauseAd() const { return skipPauseAd_; }
     void SetSkipPauseAd(bool skip) { skipPauseAd_ = skip; }
     float pauseTime() const { return _pauseTime; }
-    DependencyStatus dependencyStatus() const { return dependencyStatus_; }
 
     // Errors and exceptions of the log go to crash reporting, twice: as a log line and as
     // a non-fatal exception.
@@ -119,13 +144,19 @@ protected:
 
     void InitSocialSdk();
     void InitErrorSend();
+    platform::Routine Co_FetchWithURL(CALLBACK_STRING callback, std::string url);
+    // Points the cloud client at the backend the command line names, once.
+    static void EnsureCloudConfigured();
 
     static inline platform::SceneSingleton<AppCommon> _instance;
     static inline ELanguage _language = ELanguage::None;
-    std::string _cloudUid;
+    // Written by the cloud client's worker threads, so behind a lock.
+    static inline std::mutex cloudUidMutex_;
+    static inline std::string _cloudUid;
+    static inline std::atomic<DependencyStatus> dependencyStatus_{
+        DependencyStatus::UnavailableOther};
     float _prvAdsTime = 0.0f;
     float _pauseTime = 0.0f;
-    DependencyStatus dependencyStatus_ = DependencyStatus::UnavailableOther;
     bool skipPauseAd_ = false;
     platform::Log::SubscriptionId logSubscription_ = 0;
 };

@@ -44,6 +44,7 @@ protected:
         options.cacheDir = (dir / "cache").string();
         options.width = width;
         options.height = height;
+        Configure(options);
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
         app->SetStartup(App::GameScene::Build);
@@ -56,6 +57,8 @@ protected:
         platform::Log::SetEchoToStderr(true);
         std::filesystem::remove_all(dir);
     }
+    // A scenario's own flags, before the program starts.
+    virtual void Configure(platform::Options& /*options*/) {}
     bool Run(const std::string& script) {
         std::istringstream in(script);
         return driver->Run(in) == 0;

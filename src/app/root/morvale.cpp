@@ -9,6 +9,7 @@
 #include "metagame/ui_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
+#include "platform/services/cloud/cloud_client.h"
 #include "player/mv_user.h"
 #include "player/user_autosave.h"
 #include "rankings/ranking_manager.h"
@@ -80,6 +81,8 @@ platform::Routine Morvale::Co_InitializeCloud() {
     // user id; the leaderboard and push registration then answer as unavailable.
     if (!available->load())
         co_return;
+    // The embedded backend's port is only known now; paths are appended to this root.
+    CLOUD_URL = platform::CloudClient::RootUrl();
 
     Funnel("funnel_init_1-2");
     waiting->store(true);

@@ -14,6 +14,16 @@ std::vector<Analytics::Event>& Store() {
     return events;
 }
 
+std::vector<std::pair<std::string, std::string>>& Properties() {
+    static std::vector<std::pair<std::string, std::string>> properties;
+    return properties;
+}
+
+bool& Collecting() {
+    static bool collecting = false;
+    return collecting;
+}
+
 // A parameter with broken UTF-8 must not stop the event.
 std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -51,8 +61,26 @@ std::string Analytics::FilePath() {
     return Folders::PersistentDataPath() + "/analytics.jsonl";
 }
 
+void Analytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    Collecting() = enabled;
+}
+
+bool Analytics::collectionEnabled() {
+    return Collecting();
+}
+
+void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
+    Properties().emplace_back(name, value);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Analytics::UserPropertyWrites() {
+    return Properties();
+}
+
 void Analytics::Reset() {
     Store().clear();
+    Properties().clear();
+    Collecting() = false;
 }
 
 }  // namespace platform

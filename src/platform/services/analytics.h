@@ -1,10 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -21,9 +21,15 @@ public:
     static void LogEvent(std::string_view name,
                          nlohmann::ordered_json params = nlohmann::ordered_json::object());
     static const std::vector<Event>& Events();
+    // The collection switch and the user properties sent along with events. Every write of
+    // a property is kept in order, so a property set twice shows twice.
+    static void SetAnalyticsCollectionEnabled(bool enabled);
+    static bool collectionEnabled();
+    static void SetUserProperty(std::string_view name, std::string_view value);
+    static const std::vector<std::pair<std::string, std::string>>& UserPropertyWrites();
     static nlohmann::json ToJson();
     static std::string FilePath();
-    // Forgets the events in memory (the file is kept); tests start from here.
+    // Forgets the events and properties in memory (the file is kept); tests start from here.
     static void Reset();
 };
 
