@@ -8,6 +8,7 @@
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_pause.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/rect_transform.h"
@@ -284,7 +285,7 @@ TEST_F(HudRoundTest, PauseHoldsTheClockUntilItsPopupCloses) {
     TapCorrect();
     ASSERT_TRUE(Sliding());
     Hud().OnMenu();
-    auto* popup = dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
+    auto* popup = dynamic_cast<MetaGame::PopupPause*>(MetaGame::PopupManager::GetCurrentPopup());
     ASSERT_NE(popup, nullptr);
     const float time = engine->timeCounter();
     StepSeconds(2.0);

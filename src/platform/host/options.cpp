@@ -31,6 +31,8 @@ const char* Options::Usage() {
            "  --size WxH          window (or headless surface) size in pixels, default 480x800\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --seed N            seed the random generator\n"
+           "  --language NAME     play this run in NAME (En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr,\n"
+           "                      Es, Th, Id); every start is otherwise in Korean\n"
            "  --help              this text\n";
 }
 
@@ -61,6 +63,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
         } else if (a == "--cache-dir") {
             if (!value(o.cacheDir))
+                return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language))
                 return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir))

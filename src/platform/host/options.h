@@ -17,6 +17,8 @@ struct Options {
     int width = 480;
     int height = 800;
     std::optional<unsigned> seed;
+    // The game's language for this run, by its name; the game checks the name.
+    std::string language;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

@@ -18,6 +18,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--size", "0x800"}, false},
         {{"--seed", "4x"}, false},
         {{"--bogus"}, false},
+        {{"--language", "Th"}, true},
+        {{"--language"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -35,6 +37,10 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 960);
     EXPECT_EQ(o->height, 1600);
+    EXPECT_EQ(o->language, "");
+    o = Options::Parse({"--language", "Zh_Trad"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->language, "Zh_Trad");
 }
 
 }  // namespace
