@@ -19,7 +19,7 @@ public:
     static constexpr float ROW_WIDTH = 340.0f;
     static constexpr float ROW_HEIGHT = 76.0f;
     static constexpr platform::Color ENABLE_COLOUR = platform::Color::FromRgb(0x47, 0x2E, 0x1B);
-    static constexpr platform::Color DISABLE_COLOUR = platform::Color::FromRgb(0xA8, 0x93, 0x80);
+    static constexpr platform::Color DISABLE_COLOUR = platform::Color::FromRgb(0x8C, 0x74, 0x60);
 
     static platform::GameObject* AddWell(platform::GameObject* card, platform::Vector2 centre,
                                          platform::Vector2 size);

@@ -16,19 +16,20 @@ using platform::GameObject;
 using platform::Text;
 using platform::Vector2;
 
-constexpr float CARD_HEIGHT = 660.0f;
-constexpr Vector2 CONTENTS_AT{0.0f, 236.0f};
+constexpr float CARD_HEIGHT = 620.0f;
+constexpr Vector2 CONTENTS_AT{0.0f, 218.0f};
 constexpr Vector2 CONTENTS_SIZE{360.0f, 40.0f};
 constexpr float CONTENTS_FONT = 22.0f;
 constexpr float COLUMN_X = 94.0f;
-constexpr float FIRST_ROW_Y = 182.0f;
-constexpr float ROW_STEP = 76.0f;
-constexpr Vector2 CELL_SIZE{180.0f, 68.0f};
-constexpr Vector2 MARK_AT{-64.0f, 0.0f};
+constexpr float FIRST_ROW_Y = 160.0f;
+constexpr float ROW_STEP = 74.0f;
+constexpr Vector2 CELL_SIZE{184.0f, 66.0f};
+constexpr Vector2 MARK_AT{-68.0f, 0.0f};
 constexpr Vector2 MARK_SIZE{34.0f, 34.0f};
 // The name keeps clear of the mark on the left and the well's rim on the right.
-constexpr Vector2 NAME_AT{14.0f, 0.0f};
-constexpr Vector2 NAME_SIZE{128.0f, 44.0f};
+constexpr Vector2 NAME_AT{16.0f, 0.0f};
+// Two lines fit, for the longer names.
+constexpr Vector2 NAME_SIZE{136.0f, 58.0f};
 constexpr float NAME_FONT = 22.0f;
 constexpr Vector2 OK_SIZE{220.0f, PopupLayout::BUTTON_HEIGHT};
 constexpr platform::Color CELL = platform::Color::FromRgb(0xE8, 0xD2, 0xA8);
@@ -70,8 +71,10 @@ void AddCell(GameObject* card, PopupLanguage* popup, const Cell& cell, Vector2 c
     button->onClick.AddListener([popup, handler = cell.handler] { (popup->*handler)(); });
     popup->*cell.markField =
         &PopupLayout::AddPicture(object, cell.mark, "icon_check", MARK_AT, MARK_SIZE)->gameObject();
-    popup->*cell.labelField = PopupLayout::AddLine(object, cell.label, PopupLayout::LabelStyle::Brown,
-                                                   NAME_AT, NAME_SIZE, NAME_FONT);
+    Text* name = PopupLayout::AddLine(object, cell.label, PopupLayout::LabelStyle::Brown, NAME_AT,
+                                      NAME_SIZE, NAME_FONT);
+    name->SetWrap(true);
+    popup->*cell.labelField = name;
 }
 
 }  // namespace
