@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,13 +29,27 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
-        platform::ResetRegistry::ResetAll();
         platform::Log::SetEchoToStderr(false);
         platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+        Launch({});
+    }
+    // The program ends and starts again on the same folders, as a player's restart does;
+    // `configure` sets the new run's flags.
+    void Relaunch(const std::function<void(platform::Options&)>& configure = {}) {
+        if (app != nullptr)
+            app->Shutdown();
+        driver.reset();
+        app.reset();
+        Launch(configure);
+    }
+    void Launch(const std::function<void(platform::Options&)>& configure) {
+        platform::ResetRegistry::ResetAll();
         platform::Options options;
         options.headless = true;
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
+        if (configure)
+            configure(options);
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
         app->SetStartup(App::GameScene::Build);
