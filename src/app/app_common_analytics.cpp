@@ -7,7 +7,8 @@
 namespace App {
 namespace {
 
-void SendTested(const char* name, nlohmann::ordered_json params = nlohmann::ordered_json::object()) {
+void SendTested(const char* name,
+                nlohmann::ordered_json params = nlohmann::ordered_json::object()) {
     if (AppCommon::IsCloudAvailable())
         platform::Analytics::LogEvent(name, std::move(params));
 }

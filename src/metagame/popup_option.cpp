@@ -1,5 +1,7 @@
 #include "metagame/popup_option.h"
 
+#include <iterator>
+
 #include "app/app_common.h"
 #include "app/sound_manager.h"
 #include "metagame/popup_language.h"
@@ -29,22 +31,16 @@ bool IsActive(const platform::GameObject* object) {
 
 }  // namespace
 
+// By the enumeration's value; None has no name.
 const char* PopupOption::LanguageKey(App::ELanguage language) {
-    using L = App::ELanguage;
-    switch (language) {
-        case L::En: return "LANGUAGE_EN";
-        case L::Ko: return "LANGUAGE_KO";
-        case L::Ja: return "LANGUAGE_JA";
-        case L::Zh_Simp: return "LANGUAGE_ZH_SIMP";
-        case L::Zh_Trad: return "LANGUAGE_ZH_TRAD";
-        case L::De: return "LANGUAGE_DE";
-        case L::Fr: return "LANGUAGE_FR";
-        case L::Es: return "LANGUAGE_ES";
-        case L::Th: return "LANGUAGE_TH";
-        case L::Id: return "LANGUAGE_ID";
-        case L::None: break;
-    }
-    return nullptr;
+    static constexpr const char* KEYS[] = {
+        nullptr,       "LANGUAGE_EN",      "LANGUAGE_KO",
+        "LANGUAGE_JA", "LANGUAGE_ZH_SIMP", "LANGUAGE_ZH_TRAD",
+        "LANGUAGE_DE", "LANGUAGE_FR",      "LANGUAGE_ES",
+        "LANGUAGE_TH", "LANGUAGE_ID",
+    };
+    const auto index = static_cast<size_t>(language);
+    return index < std::size(KEYS) ? KEYS[index] : nullptr;
 }
 
 void PopupOption::OnEnable() {

@@ -63,7 +63,8 @@ void GameScene::RegisterDumps() {
 void GameScene::RegisterDeviceServices() {
     using platform::AutomationRegistry;
     AutomationRegistry::RegisterDump("share", [] { return platform::ShareSheet::ToJson(); });
-    AutomationRegistry::RegisterDump("mail", [] { return platform::UrlHandler::ToJson("mailto:"); });
+    AutomationRegistry::RegisterDump("mail",
+                                     [] { return platform::UrlHandler::ToJson("mailto:"); });
     AutomationRegistry::RegisterDump("reminders",
                                      [] { return platform::LocalNotifications::ToJson(); });
     // The hall of fame shares once it is built; scripts share any text or file now.
@@ -75,21 +76,21 @@ void GameScene::RegisterDeviceServices() {
             return action(*root, args);
         };
     };
-    AutomationRegistry::RegisterCall(
-        "App.AppCommon.ShareNative", withRoot([](AppCommon& root, const auto& args) {
-            std::string text;
-            for (const std::string& word : args)
-                text += (text.empty() ? "" : " ") + word;
-            root.ShareNative(text);
-            return std::string();
-        }));
-    AutomationRegistry::RegisterCall(
-        "App.AppCommon.ShareNativeWithFile", withRoot([](AppCommon& root, const auto& args) {
-            if (args.size() != 1)
-                return std::string("wants the path of one file");
-            root.ShareNativeWithFile(args[0]);
-            return std::string();
-        }));
+    AutomationRegistry::RegisterCall("App.AppCommon.ShareNative",
+                                     withRoot([](AppCommon& root, const auto& args) {
+                                         std::string text;
+                                         for (const std::string& word : args)
+                                             text += (text.empty() ? "" : " ") + word;
+                                         root.ShareNative(text);
+                                         return std::string();
+                                     }));
+    AutomationRegistry::RegisterCall("App.AppCommon.ShareNativeWithFile",
+                                     withRoot([](AppCommon& root, const auto& args) {
+                                         if (args.size() != 1)
+                                             return std::string("wants the path of one file");
+                                         root.ShareNativeWithFile(args[0]);
+                                         return std::string();
+                                     }));
     // No flow of the game opens the rating prompts.
     AutomationRegistry::RegisterCall("App.AppCommon.ShowEnjoy",
                                      withRoot([](AppCommon& root, const auto&) {

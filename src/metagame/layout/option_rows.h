@@ -28,8 +28,8 @@ public:
                                       const char* key = nullptr);
     // A switch named `name` at the right end of the row at `y`: its on and off looks stacked
     // on one hit area of at least 88 high.
-    static void AddSwitch(platform::GameObject* well, const char* name, float y,
-                          const char* onName, platform::GameObject*& on, const char* offName,
+    static void AddSwitch(platform::GameObject* well, const char* name, float y, const char* onName,
+                          platform::GameObject*& on, const char* offName,
                           platform::GameObject*& off, std::function<void()> onClick);
 };
 

@@ -37,9 +37,8 @@ constexpr float BUTTON_X = 94.0f;
 platform::Button* Pill(GameObject* card, const char* name, Style style, Vector2 centre,
                        Vector2 size, const char* key) {
     platform::Text* caption = nullptr;
-    platform::Button* button =
-        PopupLayout::AddButton(card, name, style, centre, size, std::string(name) + "Caption",
-                               caption);
+    platform::Button* button = PopupLayout::AddButton(card, name, style, centre, size,
+                                                      std::string(name) + "Caption", caption);
     caption->gameObject().AddComponent<LocalizedText>()->key = key;
     return button;
 }

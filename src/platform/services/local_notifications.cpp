@@ -33,10 +33,8 @@ State& TheState() {
 }
 
 nlohmann::json ToJsonRow(const Reminder& r) {
-    nlohmann::json row = {{"id", r.id},
-                          {"at", Clock::FormatIso(r.fireTime)},
-                          {"title", r.title},
-                          {"body", r.body}};
+    nlohmann::json row = {
+        {"id", r.id}, {"at", Clock::FormatIso(r.fireTime)}, {"title", r.title}, {"body", r.body}};
     if (!r.shownBy.empty())
         row["shownBy"] = r.shownBy;
     return row;
@@ -74,9 +72,10 @@ void Parse(State& state, const std::string& bytes) {
         if (!reminder)
             return Reject(state, bytes, "a reminder without an id or a time");
         if (reminder->fireTime <= now) {
-            Log::Info(fmt::format("LocalNotifications: reminder {} fell due at {} while the game "
-                                  "was closed",
-                                  reminder->id, Clock::FormatIso(reminder->fireTime)));
+            Log::Info(
+                fmt::format("LocalNotifications: reminder {} fell due at {} while the game "
+                            "was closed",
+                            reminder->id, Clock::FormatIso(reminder->fireTime)));
             state.dirty = true;
             continue;
         }
@@ -109,9 +108,8 @@ void Write(State& state) {
     for (const Reminder& r : state.scheduled)
         rows.push_back(ToJsonRow(r));
     const nlohmann::json file = {{"reminders", rows}};
-    if (AtomicFile::Write(state.path, file.dump(2, ' ', false,
-                                                nlohmann::json::error_handler_t::replace) +
-                                          "\n"))
+    if (AtomicFile::Write(
+            state.path, file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
         state.dirty = false;
 }
 
@@ -164,9 +162,8 @@ void LocalNotifications::Poll() {
     if (!state.loaded)
         return;
     const LocalTime now = Clock::Now();
-    auto firstLater = std::stable_partition(
-        state.scheduled.begin(), state.scheduled.end(),
-        [now](const Reminder& r) { return r.fireTime <= now; });
+    auto firstLater = std::stable_partition(state.scheduled.begin(), state.scheduled.end(),
+                                            [now](const Reminder& r) { return r.fireTime <= now; });
     if (firstLater != state.scheduled.begin()) {
         std::vector<Reminder> fired(std::make_move_iterator(state.scheduled.begin()),
                                     std::make_move_iterator(firstLater));

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <deque>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace platform {
 
@@ -15,9 +14,9 @@ public:
     static constexpr size_t SHARES_KEPT = 20;
 
     struct Share {
-        std::string kind;  // "text" or "file"
-        std::string text;  // the text shared, or the title that goes with a file
-        std::string path;  // the file shared; empty for a text
+        std::string kind;    // "text" or "file"
+        std::string text;    // the text shared, or the title that goes with a file
+        std::string path;    // the file shared; empty for a text
         std::string target;  // the app the phone would have preferred
         bool copied = false;
     };

@@ -30,8 +30,8 @@ bool IsPrintableAscii(std::string_view text) {
 }
 
 bool IsUnreservedOrSlash(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 [[maybe_unused]] const bool registered =
@@ -72,8 +72,8 @@ bool UrlHandler::Open(const std::string& url) {
         // SDL hands the URL to xdg-open in a child process of its own and returns at once.
         request.opened = SDL_OpenURL(url.c_str()) == 0;
         if (!request.opened)
-            Log::Warning(fmt::format("UrlHandler: the desktop could not open it: {}",
-                                     SDL_GetError()));
+            Log::Warning(
+                fmt::format("UrlHandler: the desktop could not open it: {}", SDL_GetError()));
     } else {
         Log::Info(fmt::format("UrlHandler: would open {}", url));
     }

@@ -1,3 +1,5 @@
+#include "platform/services/device_services.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +17,6 @@
 #include "platform/services/analytics.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/desktop_notifier.h"
-#include "platform/services/device_services.h"
 #include "platform/services/local_notifications.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_handler.h"
