@@ -75,6 +75,20 @@ TEST_F(HudRoundTest, ReadyCountShowsThreeImagesInTurnThenTheHud) {
     }
 }
 
+// A retry from the pause during the count starts the count afresh; the first one must not
+// finish underneath and start the clock early.
+TEST_F(HudRoundTest, ARoundRestartedDuringTheCountCountsOnceFromTheRestart) {
+    InGame::Engine::PlayGame([this] { ++roundEnds; });
+    StepSeconds(1.0);
+    InGame::Engine::PlayGame([this] { ++roundEnds; });
+    StepSeconds(1.5);
+    EXPECT_TRUE(UIController::IsCounting())
+        << "2.5 s after the first start, 1.5 s after the second";
+    EXPECT_EQ(ShownCounter(), 2);
+    EXPECT_FALSE(Hud().m_Top->activeSelf());
+    ASSERT_TRUE(StepUntil([] { return !UIController::IsCounting(); }));
+}
+
 TEST_F(HudRoundTest, ButtonsSlideInWithAFullGaugeBeforeTheClockStarts) {
     InGame::Engine::PlayGame([this] { ++roundEnds; });
     EXPECT_FLOAT_EQ(At(Hud().m_LeftBtn).x, -300.0f);
