@@ -123,6 +123,14 @@ AppCommon::ELanguage AppCommon::MapDeviceLanguage(const std::string& localeName)
 const char* AppCommon::LanguageName(ELanguage language) {
     return InfoOf(language).name;
 }
+std::optional<AppCommon::ELanguage> AppCommon::LanguageByName(const std::string& name) {
+    for (const auto& info : LANGUAGES) {
+        if (info.language != ELanguage::None && name == info.name)
+            return info.language;
+    }
+    return std::nullopt;
+}
+
 const char* AppCommon::LanguageTag(ELanguage language) {
     return InfoOf(language).tag;
 }

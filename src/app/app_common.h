@@ -3,8 +3,10 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
@@ -37,6 +39,28 @@ public:
     static constexpr const char* EVENT_EARN_VIRTUAL_CURRENCY = "earn_virtual_currency";
     static constexpr const char* PARAM_VIRTUAL_CURRENCY_NAME = "virtual_currency_name";
     static constexpr const char* PARAM_VALUE = "value";
+    static constexpr const char* EVENT_SPEND_VIRTUAL_CURRENCY = "spend_virtual_currency";
+    static constexpr const char* PARAM_ITEM_NAME = "item_name";
+    static constexpr const char* EVENT_LOGIN = "login";
+    static constexpr const char* EVENT_SIGN_UP = "sign_up";
+    static constexpr const char* PARAM_METHOD = "method";
+    static constexpr const char* LOGIN_METHOD = "GUEST";
+    static constexpr const char* EVENT_TUTORIAL_BEGIN = "tutorial_begin";
+    static constexpr const char* EVENT_TUTORIAL_COMPLETE = "tutorial_complete";
+    static constexpr const char* EVENT_LEVEL_UP = "level_up";
+    static constexpr const char* PARAM_LEVEL = "level";
+
+    // Device services: stored keys, the phone's preferred share target and the texts.
+    static constexpr const char* KEY_REVIEW_ASK = "IsReviewAsk";
+    static constexpr const char* KEY_PUSH_ENABLE = "AppCommon.PushEnable";
+    static constexpr const char* KEY_PUSH_TOKEN = "AppCommon.pushToken";
+    static constexpr const char* SHARE_TARGET = "com.kakao.talk";
+    static constexpr const char* KEY_SHARE_COPIED = "UI_SHARE_COPIED";
+    static constexpr const char* KEY_SHARE_FILE_COPIED = "UI_SHARE_FILE_COPIED";
+    static constexpr const char* MAIL_USER_INFO = "\n\n\n유저 정보 : ";
+    static constexpr const char* MAIL_USER_INFO_END = "\n\n\n";
+    static constexpr int REMINDER_CANCEL_LAST_ID = 10;
+    static constexpr float RATE_US_DELAY = 0.1f;
 
     ~AppCommon() override;
 
@@ -51,6 +75,8 @@ public:
     static ELanguage DeviceLanguage();
     static ELanguage MapDeviceLanguage(const std::string& localeName);
     static const char* LanguageName(ELanguage language);
+    // The language of one of the ten names LanguageName gives; nothing for any other text.
+    static std::optional<ELanguage> LanguageByName(const std::string& name);
     // The language tag the text renderer uses for fonts and line breaking.
     static const char* LanguageTag(ELanguage language);
 
@@ -97,6 +123,52 @@ public:
     // A web GET run by a routine on this component: `callback(body)` on the main thread
     // when it succeeds, nothing at all when it fails.
     void Cloud_FetchWithURL(CALLBACK_STRING callback, std::string url);
+
+    // The analytics service's other predefined events; no flow of the game logs them. All are
+    // dropped while the cloud backend is unavailable.
+    static void Analytics_SpendVirtualCurrency(const std::string& name, int amount);
+    static void Analytics_Login();
+    static void Analytics_SignUp(const std::string& platform);
+    static void Analytics_TutorialBegin();
+    static void Analytics_TutorialComplete();
+    // The level-up event, under the name the shell gives it.
+    static void Analytics_TutorialBegin(int level);
+
+    // The platform game services' own calls; there are none on the desktop.
+    void Google_ShowLeaderboardUI() {}
+    void Google_ShowAchievementsUI() {}
+    void Google_Login() {}
+    void Google_Logout() {}
+    void Google_DoPostScore(const std::string& /*leaderboard*/, long /*score*/) {}
+    void Google_DoAchievementIncrement(const std::string& /*achId*/, int /*cnt*/) {}
+    void Google_DoAchievement(const std::string& /*achId*/) {}
+
+    // Device services: sharing, the support mail, the rating prompts and local reminders.
+    // The store page (the Systems value MARKET_URL_AOS).
+    static std::string REVIEW_URL();
+    static std::string AppVersion();
+    // 1 once the player has gone to the store from this version's rating prompt.
+    static bool IsReviewAsk();
+    static void IsReviewAsk(bool asked);
+    static int PushEnable();
+    static void PushEnable(int enable);
+    static std::string PushToken();
+    static void PushToken(const std::string& token);
+    void ShareNative(const std::string& contents);
+    void ShareNativeWithFile(const std::string& path);
+    void SendEmail();
+    // The URL SendEmail opens: mailto with the escaped subject and body, the user-info
+    // prefix escaped too.
+    std::string SupportMailUrl() const;
+    // URL escaping of the UTF-8 text with a space as "%20", never "+".
+    static std::string EscapeURL(const std::string& url);
+    void ShowEnjoy();
+    void ShowRateUs();
+    // Hands the URL to the device's handler (mail client, browser).
+    static void OpenURL(const std::string& url);
+    void RegistLocalNotification(int id, const std::string& title, const std::string& body,
+                                 platform::LocalTime fireTime);
+    void CancelAllLocalNotification();
 
     // Virtual operations, in the shell's slot order.
     virtual void Init() { InitSystem(); }

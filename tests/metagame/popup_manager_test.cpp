@@ -68,7 +68,8 @@ TEST(PopupManagerRegistration, ChildrenInOrderNamedWithoutUnderscores) {
 TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
               (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
-                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert"}));
+                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert",
+                     "PopupPause", "PopupOption", "PopupLanguage"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));
@@ -76,7 +77,10 @@ TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_SHOW));
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_HIDE));
         EXPECT_NE(popup->m_Title, nullptr);
-        EXPECT_NE(popup->m_Contents, nullptr);
+        // The options are switches and buttons only; every other popup has a body text.
+        if (popup->gameObject().name() != "PopupOption") {
+            EXPECT_NE(popup->m_Contents, nullptr);
+        }
     }
 }
 

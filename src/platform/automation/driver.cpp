@@ -97,11 +97,12 @@ bool Contains(const nlohmann::json& actual, const nlohmann::json& expected, std:
     return false;
 }
 
-const char* const DUMP_KEYS[] = {"play", "user",    "popups", "language",  "sound",
-                                 "ads",  "objects", "prefs",  "analytics", "log"};
+const char* const DUMP_KEYS[] = {"play",  "user",      "popups", "language",  "sound",
+                                 "ads",   "share",     "mail",   "reminders", "objects",
+                                 "prefs", "analytics", "log"};
 
 nlohmann::json EmptyFor(std::string_view key) {
-    if (key == "popups" || key == "analytics" || key == "log")
+    if (key == "popups" || key == "analytics" || key == "log" || key == "share" || key == "mail")
         return nlohmann::json::array();
     if (key == "language")
         return "";

@@ -34,6 +34,8 @@ const char* Options::Usage() {
            "  --cloud-url URL     the hosted cloud server (default $MORVALE_CLOUD_URL, else\n"
            "                      a server inside the game on 127.0.0.1)\n"
            "  --cloud off         no cloud backend: sign-in and the leaderboard are off\n"
+           "  --language NAME     play this run in NAME (En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr,\n"
+           "                      Es, Th, Id); every start is otherwise in Korean\n"
            "  --help              this text\n";
 }
 
@@ -64,6 +66,9 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
         } else if (a == "--cache-dir") {
             if (!value(o.cacheDir))
+                return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language))
                 return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir))

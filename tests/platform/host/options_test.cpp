@@ -23,6 +23,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--cloud-url"}, false},
         {{"--cloud", "off"}, true},
         {{"--cloud", "on"}, false},
+        {{"--language", "Th"}, true},
+        {{"--language"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -46,6 +48,10 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->cloudUrl, "http://127.0.0.1:8080/");
     EXPECT_TRUE(o->cloudOff);
+    EXPECT_EQ(o->language, "");
+    o = Options::Parse({"--language", "Zh_Trad"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->language, "Zh_Trad");
 }
 
 }  // namespace
