@@ -197,6 +197,8 @@ bool EventSystem::Click(GameObject& target) {
 }
 
 void EventSystem::LayOut() {
+    if (Renderer* renderer = Renderer::Current())
+        CanvasScaler::SetCurrent(renderer->outputWidth(), renderer->outputHeight());
     static DrawOrder order;
     order.Collect(CanvasScaler::Current());
 }

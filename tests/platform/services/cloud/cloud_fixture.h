@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/services/cloud/cloud_client.h"
 #include "server/lib/cloud_server.h"
 
@@ -52,6 +53,7 @@ private:
 class CloudClientFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         dir = std::filesystem::temp_directory_path() /
               ("morvale-cloud-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
