@@ -14,6 +14,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/rejected_file.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ PrefsState& State() {
     static PrefsState state;
     return state;
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Prefs", &Prefs::Reset);
 
 // Types are kept in the file, so an int stays an int and a float a float across a restart.
 nlohmann::json ValuesToJson(const std::map<std::string, Prefs::Value>& values) {
@@ -226,15 +230,17 @@ bool Prefs::Save() {
     return true;
 }
 
-void Prefs::Load() {
+void Prefs::Reset() {
     auto& state = State();
-    {
-        std::lock_guard lock(state.mutex);
-        state.values.clear();
-        state.dirty = false;
-        state.loaded = false;
-        state.keepFile = false;
-    }
+    std::lock_guard lock(state.mutex);
+    state.values.clear();
+    state.dirty = false;
+    state.loaded = false;
+    state.keepFile = false;
+}
+
+void Prefs::Load() {
+    Reset();
     Loaded();
 }
 

@@ -31,6 +31,9 @@ public:
     // not fit its type is logged and left out. A file that is there but cannot be read is
     // logged and never written over during this run.
     static void Load();
+    // Forgets the values in memory without writing them, as a fresh process starts: the
+    // next use reads the data folder's file.
+    static void Reset();
     static std::string FilePath();
 
     static nlohmann::json ToJson();
