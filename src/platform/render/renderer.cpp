@@ -10,6 +10,8 @@
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
 #include "platform/text/text_renderer.h"
 
 namespace platform {
@@ -31,7 +33,10 @@ SDL_Color ToSdl(Color c) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
-    : native_(native), target_(target), text_(std::make_unique<TextRenderer>()) {
+    : native_(native),
+      target_(target),
+      text_(std::make_unique<TextRenderer>()),
+      sprites_(std::make_unique<SpriteLibrary>(*this)) {
     SDL_SetRenderDrawBlendMode(native_, SDL_BLENDMODE_BLEND);
 }
 
@@ -39,7 +44,9 @@ Renderer::~Renderer() {
     if (current == this)
         current = nullptr;
     textCache_.clear();
+    sprites_.reset();
     text_.reset();
+    lifetime_.reset();
     if (native_ != nullptr)
         SDL_DestroyRenderer(native_);
     if (target_ != nullptr)
@@ -132,8 +139,8 @@ bool Renderer::DrawAsCopy(const Texture* texture, std::span<const Vertex> vertic
     SDL_Color c = ToSdl(first.color);
     SDL_SetTextureColorMod(texture->native(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture->native(), c.a);
-    SDL_RenderCopyExF(native_, texture->native(), &src, &dst, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    Count(SDL_RenderCopyExF(native_, texture->native(), &src, &dst, 0.0, nullptr,
+                            static_cast<SDL_RendererFlip>(flip)));
     SDL_SetTextureColorMod(texture->native(), 255, 255, 255);
     SDL_SetTextureAlphaMod(texture->native(), 255);
     return true;
@@ -143,6 +150,11 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
                             std::span<const int> indices) {
     if (vertices.empty())
         return;
+    if (texture != nullptr && texture->native() == nullptr) {
+        SDL_SetError("a texture of a renderer that is gone");
+        Count(-1);
+        return;
+    }
     if (DrawAsCopy(texture, vertices, indices))
         return;
     // Reused between calls: a frame draws hundreds of quads.
@@ -152,10 +164,22 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
         const Vertex& v = vertices[i];
         converted[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(native_, texture != nullptr ? texture->native() : nullptr, converted.data(),
-                       static_cast<int>(converted.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    Count(SDL_RenderGeometry(native_, texture != nullptr ? texture->native() : nullptr,
+                             converted.data(), static_cast<int>(converted.size()),
+                             indices.empty() ? nullptr : indices.data(),
+                             static_cast<int>(indices.size())));
+}
+
+void Renderer::Count(int sdlResult) {
+    if (sdlResult == 0) {
+        ++currentFrame_.draws;
+        return;
+    }
+    ++currentFrame_.failures;
+    // Once per renderer: a refused call usually repeats every frame.
+    if (!reportedFailure_)
+        Log::Error(fmt::format("The renderer refused a draw: {}", SDL_GetError()));
+    reportedFailure_ = true;
 }
 
 void Renderer::SetClip(std::optional<PixelRect> clip) {
@@ -169,6 +193,8 @@ void Renderer::SetClip(std::optional<PixelRect> clip) {
 
 void Renderer::Present() {
     SDL_RenderPresent(native_);
+    lastFrame_ = currentFrame_;
+    currentFrame_ = {};
     ++frame_;
     if (textCache_.size() > TEXT_CACHE_BUDGET)
         EvictText();
@@ -201,7 +227,7 @@ std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(texture, surface->w, surface->h);
+    return std::make_shared<Texture>(texture, surface->w, surface->h, lifetime_);
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path) {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/color.h"
-#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "platform/render/vertex.h"
 #include "platform/text/text_style.h"
 
@@ -17,6 +17,7 @@ struct SDL_Surface;
 
 namespace platform {
 
+class SpriteLibrary;
 class TextRenderer;
 
 struct PixelRect {
@@ -33,8 +34,15 @@ struct TextTextures {
     int lineCount = 0;
 };
 
+// What one frame drew: calls SDL accepted and calls it refused (a freed texture, say).
+struct DrawStats {
+    int draws = 0;
+    int failures = 0;
+};
+
 // Draws textured geometry into the window or, headless, into an off-screen surface. Both go
 // through an SDL renderer, so layout and drawing are the same with and without a window.
+// Every texture it makes, and the sprite library holding them, dies with it.
 class Renderer {
 public:
     // `native` is owned by the renderer from now on; `target` (headless) too, if given.
@@ -56,6 +64,9 @@ public:
                       std::span<const int> indices);
     void SetClip(std::optional<PixelRect> clip);
     void Present();
+    // The frame presented last, and the one being drawn.
+    const DrawStats& lastFrameStats() const { return lastFrame_; }
+    const DrawStats& frameStats() const { return currentFrame_; }
     // Writes the last drawn frame as PNG, atomically. False (logged) on failure.
     bool Capture(const std::string& pngPath);
 
@@ -66,6 +77,7 @@ public:
     // Cached: the same text and style give the same textures until evicted.
     const TextTextures& Text(std::string_view utf8, const TextStyle& style);
     TextRenderer& textRenderer();
+    SpriteLibrary& sprites() { return *sprites_; }
     size_t textCacheSize() const { return textCache_.size(); }
 
     SDL_Renderer* native() const { return native_; }
@@ -101,12 +113,19 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
     void EvictText();
+    void Count(int sdlResult);
     bool DrawAsCopy(const Texture* texture, std::span<const Vertex> vertices,
                     std::span<const int> indices);
 
     SDL_Renderer* native_;
     SDL_Surface* target_;
+    // Textures hold a weak view of it, so one that outlives the renderer frees nothing.
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    DrawStats currentFrame_;
+    DrawStats lastFrame_;
+    bool reportedFailure_ = false;
     std::unordered_map<TextKey, TextEntry, TextKeyHash, TextKeyEqual> textCache_;
     std::uint64_t frame_ = 0;
 };

@@ -2,102 +2,136 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 namespace platform {
-namespace {
 
-struct Cache {
-    std::unordered_map<std::string, SpritePtr> sprites;
-    nlohmann::json slices;
-    bool slicesLoaded = false;
-};
-
-Cache& TheCache() {
-    static Cache cache;
-    return cache;
+std::uint64_t Sprite::NewId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
-std::shared_ptr<Sprite> Load(const std::string& path, std::string name, float pixelsPerUnit) {
-    Renderer* renderer = Renderer::Current();
-    auto file = Resources::FindFile(path, {".png", ".jpg"});
-    if (renderer == nullptr || !file) {
-        Log::Warning(fmt::format("No sprite : {}", path));
-        return nullptr;
-    }
-    auto texture = renderer->LoadTexture(*file);
-    if (!texture)
-        return nullptr;
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::move(name);
-    sprite->texture = texture;
-    sprite->width = texture->width();
-    sprite->height = texture->height();
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    return sprite;
-}
+SpriteLibrary::SpriteLibrary(Renderer& renderer) : renderer_(renderer) {}
 
-// sprite/slices.json: {"name": [left, bottom, right, top]} in reference units.
-void ApplySlice(Sprite& sprite, Cache& cache) {
-    if (!cache.slicesLoaded) {
-        cache.slicesLoaded = true;
-        auto text = Resources::LoadText("sprite/slices");
-        if (text)
-            cache.slices = nlohmann::json::parse(*text, nullptr, false);
-        if (cache.slices.is_discarded()) {
-            Log::Error("sprite/slices.json is not valid JSON; sprites are drawn unsliced");
-            cache.slices = nlohmann::json::object();
-        }
-    }
-    if (!cache.slices.is_object() || !cache.slices.contains(sprite.name))
-        return;
-    const auto& b = cache.slices[sprite.name];
-    if (!b.is_array() || b.size() != 4)
-        return;
-    for (const auto& v : b) {
-        if (!v.is_number())
-            return;
-    }
-    float ppu = sprite.pixelsPerUnit;
-    sprite.borderLeft = b[0].get<float>() * ppu;
-    sprite.borderBottom = b[1].get<float>() * ppu;
-    sprite.borderRight = b[2].get<float>() * ppu;
-    sprite.borderTop = b[3].get<float>() * ppu;
-}
-
-SpritePtr Cached(const std::string& key, const std::string& path, std::string_view name,
-                 float pixelsPerUnit) {
-    auto& cache = TheCache();
-    auto it = cache.sprites.find(key);
-    if (it != cache.sprites.end())
-        return it->second;
-    // A miss is cached too, so a missing sprite is logged once, not every frame.
-    auto sprite = Load(path, std::string(name), pixelsPerUnit);
-    if (sprite)
-        ApplySlice(*sprite, cache);
-    cache.sprites.emplace(key, sprite);
-    return sprite;
-}
-
-}  // namespace
+SpriteLibrary::~SpriteLibrary() = default;
 
 SpritePtr SpriteLibrary::Get(std::string_view name) {
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        Log::Warning(fmt::format("No sprite : sprite/{} (no renderer)", name));
+        return nullptr;
+    }
+    return renderer->sprites().Find(name);
+}
+
+SpritePtr SpriteLibrary::LoadTexture(std::string_view path) {
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        Log::Warning(fmt::format("No sprite : {} (no renderer)", path));
+        return nullptr;
+    }
+    return renderer->sprites().FindTexture(path);
+}
+
+void SpriteLibrary::Clear() {
+    if (Renderer* renderer = Renderer::Current())
+        renderer->sprites().Forget();
+}
+
+SpritePtr SpriteLibrary::Find(std::string_view name) {
     std::string path = "sprite/" + std::string(name);
     return Cached(path, path, name, static_cast<float>(MORVALE_SPRITE_SCALE));
 }
 
-SpritePtr SpriteLibrary::LoadTexture(std::string_view path) {
+SpritePtr SpriteLibrary::FindTexture(std::string_view path) {
     std::string key = "texture:" + std::string(path);
     return Cached(key, std::string(path), path, 1.0f);
 }
 
-void SpriteLibrary::Clear() {
-    TheCache().sprites.clear();
-    TheCache().slicesLoaded = false;
+SpritePtr SpriteLibrary::Adopt(std::string name, std::shared_ptr<Texture> texture,
+                               float pixelsPerUnit) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::move(name);
+    if (texture != nullptr) {
+        sprite->unitSize =
+            Vector2{static_cast<float>(texture->width()), static_cast<float>(texture->height())} /
+            pixelsPerUnit;
+    }
+    pixels_[sprite->id] = std::move(texture);
+    return sprite;
+}
+
+const Texture* SpriteLibrary::Pixels(const Sprite& sprite) {
+    auto it = pixels_.find(sprite.id);
+    return it != pixels_.end() ? it->second.get() : nullptr;
+}
+
+void SpriteLibrary::Forget() {
+    sprites_.clear();
+    pixels_.clear();
+    slices_.clear();
+    slicesLoaded_ = false;
+}
+
+// sprite/slices.json: {"name": [left, bottom, right, top]} in reference units.
+void SpriteLibrary::LoadSlices() {
+    slicesLoaded_ = true;
+    auto text = Resources::LoadText("sprite/slices");
+    if (!text)
+        return;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("sprite/slices.json is not valid JSON; sprites are drawn unsliced");
+        return;
+    }
+    for (const auto& [name, b] : json.items()) {
+        if (!b.is_array() || b.size() != 4)
+            continue;
+        Borders borders;
+        bool numbers = true;
+        for (size_t i = 0; i < 4; ++i) {
+            numbers = numbers && b[i].is_number();
+            borders.units[i] = numbers ? b[i].get<float>() : 0.0f;
+        }
+        if (numbers)
+            slices_[name] = borders;
+    }
+}
+
+SpritePtr SpriteLibrary::Cached(const std::string& key, const std::string& path,
+                                std::string_view name, float pixelsPerUnit) {
+    auto it = sprites_.find(key);
+    if (it != sprites_.end())
+        return it->second;
+    // A miss is cached too, so a missing sprite is logged once, not every frame.
+    SpritePtr result;
+    auto file = Resources::FindFile(path, {".png", ".jpg"});
+    if (!file) {
+        Log::Warning(fmt::format("No sprite : {}", path));
+    } else if (auto texture = renderer_.LoadTexture(*file)) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = std::string(name);
+        sprite->unitSize =
+            Vector2{static_cast<float>(texture->width()), static_cast<float>(texture->height())} /
+            pixelsPerUnit;
+        if (!slicesLoaded_)
+            LoadSlices();
+        if (auto slice = slices_.find(sprite->name); slice != slices_.end()) {
+            const auto& b = slice->second.units;
+            sprite->borderLeft = b[0], sprite->borderBottom = b[1];
+            sprite->borderRight = b[2], sprite->borderTop = b[3];
+        }
+        pixels_[sprite->id] = std::move(texture);
+        result = std::move(sprite);
+    }
+    sprites_.emplace(key, result);
+    return result;
 }
 
 }  // namespace platform

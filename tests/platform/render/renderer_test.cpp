@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 namespace {
@@ -110,7 +111,9 @@ TEST_F(RendererTest, SpritesLoadFromResourcesAndAMissOnlyLogsOnce) {
     SpritePtr sprite = SpriteLibrary::Get("char_01_base");
     if (sprite == nullptr)
         GTEST_SKIP() << "the build has no bread sprites yet";
-    EXPECT_FLOAT_EQ(sprite->size().x * MORVALE_SPRITE_SCALE, static_cast<float>(sprite->width));
+    const Texture* pixels = renderer->sprites().Pixels(*sprite);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_FLOAT_EQ(sprite->size().x * MORVALE_SPRITE_SCALE, static_cast<float>(pixels->width()));
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(Image, SlicedKeepsItsBordersAtTheirSize) {
     // 30 px wide: 10 red, 10 green, 10 blue; borders of 10 px at 2 px per unit = 5 units.
     auto sprite = std::make_shared<Sprite>(
         *ui_test::MakeSprite(f.headless.Stripes(30, 30, {RED, GREEN, BLUE}), "panel", 2.0f));
-    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 10;
+    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 5;
     Image* image = f.MakeImage({0, 0}, {300, 60}, sprite);
     image->SetType(Image::Type::Sliced);
     f.Draw();
