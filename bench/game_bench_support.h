@@ -77,7 +77,9 @@ inline bool FrameDrew(benchmark::State& state, platform::Application& app) {
 }
 
 // One timed frame for a benchmark on manual time; adds its seconds to `total`.
-inline bool TimedFrame(benchmark::State& state, platform::Application& app, double& total) {
+// Not inlined, so a profiler can be told to look at the measured frames only.
+[[gnu::noinline]] inline bool TimedFrame(benchmark::State& state, platform::Application& app,
+                                         double& total) {
     const auto start = Clock::now();
     app.Frame(platform::Application::FRAME_SECONDS);
     const double seconds = SecondsSince(start);

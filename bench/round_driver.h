@@ -9,6 +9,8 @@
 #include "ingame/rail.h"
 #include "ingame/round_automation.h"
 #include "ingame/ui_controller.h"
+#include "metagame/popup_manager.h"
+#include "metagame/popup_stage_fail.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/random.h"
 
@@ -58,7 +60,7 @@ public:
     }
 
     // Ends the round at once by a wrong sort, runs the fail sequence, declines the offer
-    // and waits for the round's end.
+    // through its popup and waits for the round's end and the popup to be gone.
     bool End() {
         const int ends = InGame::RoundAutomation::RoundEnds();
         if (InGame::PlayData::IsPlaying) {
@@ -66,12 +68,15 @@ public:
             Sort(false);
         }
         if (!StepUntil(app_, [ends] {
-                return InGame::UIController::IsOfferOpen() ||
-                       InGame::RoundAutomation::RoundEnds() > ends;
+                return OfferInFront() || InGame::RoundAutomation::RoundEnds() > ends;
             }))
             return false;
-        InGame::UIController::OnFailCallback(false);
-        return StepUntil(app_, [ends] { return InGame::RoundAutomation::RoundEnds() > ends; });
+        if (auto* offer = OfferInFront())
+            offer->OnClose();
+        return StepUntil(app_, [ends] {
+            return InGame::RoundAutomation::RoundEnds() > ends &&
+                   MetaGame::PopupManager::GetPopupCount() == 0;
+        });
     }
 
     bool Restart() { return End() && Start(); }
@@ -82,6 +87,10 @@ public:
     }
 
 private:
+    static MetaGame::PopupStageFail* OfferInFront() {
+        return dynamic_cast<MetaGame::PopupStageFail*>(MetaGame::PopupManager::GetCurrentPopup());
+    }
+
     // A sort of the front piece to its own side, or to the other one.
     static void Sort(bool correctly) {
         InGame::Engine* engine = InGame::Engine::singleton;
