@@ -93,6 +93,7 @@ bool Application::Init() {
     bool ok = options_.headless ? InitHeadless() : InitWindow();
     if (!ok)
         return false;
+    renderer_->SetFixedSpriteDensity(options_.spriteScale);
     Renderer::SetCurrent(renderer_.get());
     audio_ = AudioDevice::Create(options_.headless);
     return true;

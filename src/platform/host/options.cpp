@@ -31,6 +31,8 @@ const char* Options::Usage() {
            "  --size WxH          window (or headless surface) size in pixels, default 480x800\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --seed N            seed the random generator\n"
+           "  --sprite-scale N    decode sprites at N (1 to 3) pixels per unit whatever the\n"
+           "                      window (default: the smallest that is sharp)\n"
            "  --help              this text\n";
 }
 
@@ -70,6 +72,15 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) {
                 error = fmt::format("--size wants WIDTHxHEIGHT, not '{}'", v);
+                return std::nullopt;
+            }
+        } else if (a == "--sprite-scale") {
+            if (!value(v))
+                return std::nullopt;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.spriteScale);
+            if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || o.spriteScale < 1 ||
+                o.spriteScale > 3) {
+                error = fmt::format("--sprite-scale wants 1, 2 or 3, not '{}'", v);
                 return std::nullopt;
             }
         } else if (a == "--seed") {

@@ -17,6 +17,9 @@ struct Options {
     int width = 480;
     int height = 800;
     std::optional<unsigned> seed;
+    // Sprites decoded at this many pixels per reference unit whatever the output; 0 picks
+    // the smallest that is sharp (comparing screenshots across builds wants it fixed).
+    int spriteScale = 0;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

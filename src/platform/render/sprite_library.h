@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,11 +15,17 @@ namespace platform {
 class Renderer;
 class Texture;
 
-// The sprites of one renderer and their pixels: "sprite/<name>.png" under the resources,
-// rasterised at build time. It belongs to the renderer whose textures it holds and dies with
-// it. A missing sprite is logged once and answers null.
+// The sprites of one renderer and their pixels. It belongs to the renderer whose textures it
+// holds and dies with it. Finding a sprite reads only its size; its pixels are decoded when
+// it is first drawn, so what is never shown (a popup not yet opened) costs no memory.
+// Sprites are rasterised at build time at 1, 2 and up to MAX_DENSITY pixels per reference
+// unit ("sprite/<name>.png", "sprite/<name>@2x.png", ...); a sprite is drawn from the
+// smallest that is sharp at the renderer's sprite density, and decoded again at a higher
+// one when the density rises. A missing sprite is logged once and answers null.
 class SpriteLibrary {
 public:
+    static constexpr int MAX_DENSITY = MORVALE_SPRITE_SCALE;
+
     explicit SpriteLibrary(Renderer& renderer);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
@@ -35,22 +42,32 @@ public:
     SpritePtr FindTexture(std::string_view path);
     // A sprite drawn from `texture`, which the library keeps from now on.
     SpritePtr Adopt(std::string name, std::shared_ptr<Texture> texture, float pixelsPerUnit);
-    // The pixels of `sprite`; null for a sprite this library does not know.
+    // The pixels of `sprite` at the renderer's sprite density, decoded now if they are not
+    // yet; null for a sprite this library does not know or whose file cannot be decoded.
     const Texture* Pixels(const Sprite& sprite);
     void Forget();
 
+    // What is decoded now: pictures and their bytes.
+    size_t decodedCount() const;
+    size_t decodedBytes() const;
+
 private:
-    struct Borders {
-        std::array<float, 4> units{};
+    struct Entry {
+        std::string file;  // the 1 px per unit picture; denser ones beside it
+        int maxDensity = 1;
+        int density = 0;  // of `texture`
+        std::shared_ptr<Texture> texture;
+        bool failed = false;
     };
     SpritePtr Cached(const std::string& key, const std::string& path, std::string_view name,
-                     float pixelsPerUnit);
-    void LoadSlices();
+                     int maxDensity);
+    void Decode(Entry& entry, int density, std::string_view name);
+    void ApplySlice(Sprite& sprite);
 
     Renderer& renderer_;
     std::unordered_map<std::string, SpritePtr> sprites_;
-    std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> pixels_;
-    std::unordered_map<std::string, Borders> slices_;
+    std::unordered_map<std::uint64_t, Entry> pixels_;
+    std::unordered_map<std::string, std::array<float, 4>> slices_;
     bool slicesLoaded_ = false;
 };
 

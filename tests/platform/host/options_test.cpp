@@ -18,6 +18,10 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--size", "0x800"}, false},
         {{"--seed", "4x"}, false},
         {{"--bogus"}, false},
+        {{"--sprite-scale", "3"}, true},
+        {{"--sprite-scale", "0"}, false},
+        {{"--sprite-scale", "4"}, false},
+        {{"--sprite-scale", "2x"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -35,6 +39,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 960);
     EXPECT_EQ(o->height, 1600);
+    EXPECT_EQ(o->spriteScale, 0);
+    EXPECT_EQ(Options::Parse({"--sprite-scale", "2"}, error)->spriteScale, 2);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
     SDL_Surface* surface() { return surface_; }
 
     std::uint32_t Pixel(int x, int y) {
-        SDL_RenderFlush(renderer_->native());
+        renderer_->Flush();
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
         return row[x] & 0xFFFFFFu;  // RGB only; the surface's alpha is not the frame's
