@@ -34,6 +34,7 @@ std::unique_ptr<Application> MakeApp() {
     if (!app->Init())
         return nullptr;
     app->SetDrawHeadless(true);
+    app->renderer().SetSkipRepeatedFrames(false);
     return app;
 }
 

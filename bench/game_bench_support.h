@@ -33,6 +33,8 @@ inline bool StartHeadlessGame(platform::Application& app) {
     if (!app.Init())
         return false;
     app.SetDrawHeadless(true);
+    // Measured as drawn: a frame that repeats the last is drawn too (a window would skip it).
+    app.renderer().SetSkipRepeatedFrames(false);
     app.SetStartup(App::GameScene::Build);
     app.Start();
     return true;
@@ -69,7 +71,7 @@ inline bool StepUntil(platform::Application& app, const std::function<bool()>& d
 // frame: the benchmark stops with an error instead of reporting it.
 inline bool FrameDrew(benchmark::State& state, platform::Application& app) {
     const platform::DrawStats& stats = app.renderer().lastFrameStats();
-    if (stats.draws > 0 && stats.failures == 0)
+    if (stats.draws > 0 && stats.failures == 0 && !stats.repeated)
         return true;
     state.SkipWithError(stats.draws == 0 ? "a frame drew nothing"
                                          : "the renderer refused draws of a frame");

@@ -235,7 +235,14 @@ void Application::PumpEvents() {
                     Scene::Current().BroadcastFocus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Scene::Current().BroadcastFocus(false);
+                } else {
+                    // Exposed, resized, restored: what was on screen may be gone.
+                    renderer_->InvalidateShown();
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->InvalidateShown();
                 break;
             default:
                 break;

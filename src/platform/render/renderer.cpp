@@ -162,9 +162,48 @@ int Renderer::spriteDensity() const {
     return fixedDensity_ > 0 ? std::min(fixedDensity_, SpriteLibrary::MAX_DENSITY) : density_;
 }
 
-// The clear waits for the first draw, which may turn out to be a new clear colour.
 void Renderer::Clear(Color color) {
-    SetClip(std::nullopt);
+    record_.Begin(color);
+    executed_ = 0;
+    clearDone_ = false;
+}
+
+void Renderer::SetClip(std::optional<PixelRect> clip) {
+    record_.AddClip(clip);
+}
+
+void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices) {
+    if (!vertices.empty())
+        record_.AddMesh(texture, vertices, indices);
+}
+
+// What was recorded and not drawn yet, drawn.
+void Renderer::Realise() {
+    if (!clearDone_ && record_.clear()) {
+        ClearNow(*record_.clear());
+        clearDone_ = true;
+    }
+    Run(record_, executed_);
+    executed_ = record_.commands().size();
+}
+
+void Renderer::Run(const FrameRecord& record, size_t from) {
+    const auto& commands = record.commands();
+    for (size_t i = from; i < commands.size(); ++i) {
+        const FrameRecord::Command& command = commands[i];
+        if (command.isClip) {
+            SetClipNow(command.clip);
+        } else {
+            DrawMeshNow(command.texture.get(), record.VerticesOf(command),
+                        record.IndicesOf(command));
+        }
+    }
+}
+
+// The clear waits for the first draw, which may turn out to be a new clear colour.
+void Renderer::ClearNow(Color color) {
+    SetClipNow(std::nullopt);
     clearColor_ = color;
     clearPending_ = true;
     drawnSinceClear_ = false;
@@ -354,6 +393,7 @@ bool Renderer::DrawQuadsAsCopies(const Texture& texture, std::span<const Vertex>
     }
     for (const Copy& copy : copies)
         DrawCopy(texture, copy);
+    provisional_ = true;
     return true;
 }
 
@@ -533,10 +573,8 @@ void Renderer::DrawUpright(const Texture& texture, const Copy& copy) {
     DrawCopy(texture, copy);
 }
 
-void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
-                            std::span<const int> indices) {
-    if (vertices.empty())
-        return;
+void Renderer::DrawMeshNow(const Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) {
     if (texture == nullptr) {
         DrawFlat(vertices, indices);
         return;
@@ -579,7 +617,7 @@ void Renderer::Count(int sdlResult) {
     reportedFailure_ = true;
 }
 
-void Renderer::SetClip(std::optional<PixelRect> clip) {
+void Renderer::SetClipNow(std::optional<PixelRect> clip) {
     clip_ = clip;
     if (!clip) {
         SDL_RenderSetClipRect(native_, nullptr);
@@ -590,8 +628,26 @@ void Renderer::SetClip(std::optional<PixelRect> clip) {
 }
 
 void Renderer::Present() {
-    FlushClear();
-    SDL_RenderPresent(native_);
+    const int w = outputWidth(), h = outputHeight();
+    // A frame on screen that copied a nine-slice piece by piece is drawn once more when it
+    // repeats, from the picture that the repeat makes, so a screen at rest shows that.
+    const bool repeats = executed_ == 0 && !clearDone_ && skipRepeats_ && shownValid_ &&
+                         !shownProvisional_ && w == shownWidth_ && h == shownHeight_ &&
+                         record_ == shown_;
+    if (!repeats) {
+        Realise();
+        FlushClear();
+        SDL_RenderPresent(native_);
+        std::swap(shown_, record_);
+        shownValid_ = true;
+        shownProvisional_ = provisional_;
+        shownWidth_ = w, shownHeight_ = h;
+    }
+    provisional_ = false;
+    record_.Reset();
+    executed_ = 0;
+    clearDone_ = false;
+    currentFrame_.repeated = repeats;
     lastFrame_ = currentFrame_;
     currentFrame_ = {};
     ++frame_;
@@ -605,12 +661,20 @@ void Renderer::Present() {
 }
 
 void Renderer::Flush() {
+    Realise();
     FlushClear();
     SDL_RenderFlush(native_);
 }
 
 bool Renderer::Capture(const std::string& pngPath) {
-    FlushClear();
+    // A window's back buffer holds nothing after a present; a frame that was not drawn
+    // again because it repeated is drawn there for the capture.
+    if (lastFrame_.repeated && !software_ && record_.commands().empty() && !record_.clear()) {
+        if (shown_.clear())
+            ClearNow(*shown_.clear());
+        Run(shown_, 0);
+    }
+    Flush();
     int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr)

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/picture_cache.h"
+#include "platform/render/pixel_rect.h"
 #include "platform/render/texture.h"
 #include "platform/render/vertex.h"
 #include "platform/text/text_style.h"
@@ -26,10 +28,6 @@ namespace platform {
 class SpriteLibrary;
 class TextRenderer;
 
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 // A rendered label as textures: the glyphs (white, tint them) and, when the style has one,
 // the outline ring beneath them. Sizes in output pixels.
 struct TextTextures {
@@ -41,16 +39,22 @@ struct TextTextures {
 };
 
 // What one frame drew: calls SDL accepted, draws that needed none (folded into the clear,
-// or repeating the clear colour) and calls SDL refused (a freed texture, say).
+// or repeating the clear colour) and calls SDL refused (a freed texture, say). A frame that
+// repeats the one on screen is not drawn at all.
 struct DrawStats {
     int draws = 0;
     int elided = 0;
     int failures = 0;
+    bool repeated = false;
 };
 
 // Draws textured geometry into the window or, headless, into an off-screen surface. Both go
 // through an SDL renderer, so layout and drawing are the same with and without a window.
 // Every texture it makes, and the sprite library holding them, dies with it.
+//
+// A frame is recorded from Clear on and drawn when it is presented (or flushed, or
+// captured); one that would draw exactly what is on screen already is not drawn or presented
+// again, so a screen at rest costs the drawing nothing.
 //
 // What costs nothing to skip is skipped: a flat colour that covers the whole output before
 // anything else becomes the clear colour, and one that repeats the clear colour is not drawn.
@@ -80,6 +84,11 @@ public:
     void Present();
     // Carries out what was drawn so far, so the target's pixels can be read.
     void Flush();
+    // Whether a frame that repeats the one on screen is skipped (on by default; benchmarks
+    // of drawing turn it off). What is on screen is forgotten when the window was exposed
+    // or resized.
+    void SetSkipRepeatedFrames(bool skip) { skipRepeats_ = skip; }
+    void InvalidateShown() { shownValid_ = false; }
     // Writes the last drawn frame as PNG, atomically. False (logged) on failure.
     bool Capture(const std::string& pngPath);
 
@@ -145,6 +154,12 @@ private:
     };
     void EvictText();
     void Count(int sdlResult);
+    void Realise();
+    void Run(const FrameRecord& record, size_t from);
+    void ClearNow(Color color);
+    void SetClipNow(std::optional<PixelRect> clip);
+    void DrawMeshNow(const Texture* texture, std::span<const Vertex> vertices,
+                     std::span<const int> indices);
     void FlushClear();
     bool Covers(float x0, float y0, float x1, float y1) const;
     void DrawFlat(std::span<const Vertex> vertices, std::span<const int> indices);
@@ -176,6 +191,15 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash, TextKeyEqual> textCache_;
     PictureCache pictures_;
+    FrameRecord record_;
+    FrameRecord shown_;
+    size_t executed_ = 0;
+    bool clearDone_ = false;
+    bool skipRepeats_ = true;
+    bool shownValid_ = false;
+    bool provisional_ = false;
+    bool shownProvisional_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;
     std::vector<Vertex> shifted_;
     std::vector<std::byte> key_;
     std::shared_ptr<Texture> scratch_;

@@ -7,10 +7,10 @@ struct SDL_Texture;
 
 namespace platform {
 
-// An image the renderer can draw, in pixels. Owned through shared pointers; the last owner
-// frees it. A texture that outlives the renderer that made it no longer names anything:
-// native() answers null and the destructor leaves the freed renderer alone.
-class Texture {
+// An image the renderer can draw, in pixels. Owned through shared pointers (always made by
+// std::make_shared); the last owner frees it. A texture that outlives the renderer that made it no
+// longer names anything: native() answers null and the destructor leaves the freed renderer alone.
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(SDL_Texture* native, int width, int height, std::weak_ptr<const void> renderer,
             bool opaque = false);

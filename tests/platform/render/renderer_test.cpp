@@ -30,6 +30,7 @@ protected:
         renderer.reset();
     }
     Uint32 Pixel(int x, int y) const {
+        renderer->Flush();
         return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
     }
     SDL_Surface* surface = nullptr;
@@ -165,6 +166,7 @@ TEST(RendererPictures, RepeatedCopiesComeFromPicturesThatLookTheSame) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
     Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    renderer.SetSkipRepeatedFrames(false);
     auto texture = Halves(renderer, 40, 20, 0xFFFF0000, 0x8000FF00);
     const Color white = Color::White();
     struct Case {
@@ -205,6 +207,64 @@ TEST(RendererPictures, RepeatedCopiesComeFromPicturesThatLookTheSame) {
         for (int i = 0; i < 200; ++i)
             renderer.Present();
     }
+}
+
+// A frame that would draw what is on screen already is neither drawn nor presented; one
+// that differs, or follows the window's exposure, is.
+TEST_F(RendererTest, AFrameThatRepeatsTheOneOnScreenIsNotDrawnAgain) {
+    const auto red = Quad(0, 0, 16, 16, {1, 0, 0, 1});
+    const auto green = Quad(0, 0, 16, 16, {0, 1, 0, 1});
+    struct Step {
+        const char* name;
+        const std::array<Vertex, 4>* quad;
+        bool invalidate;
+        bool repeated;
+        Uint32 pixel;
+    };
+    const Step steps[] = {
+        {"first", &red, false, false, 0xFF0000},
+        {"the same", &red, false, true, 0xFF0000},
+        {"another", &green, false, false, 0x00FF00},
+        {"exposed", &green, true, false, 0x00FF00},
+        {"the same again", &green, false, true, 0x00FF00},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.invalidate)
+            renderer->InvalidateShown();
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(nullptr, *step.quad, INDICES);
+        renderer->Present();
+        EXPECT_EQ(renderer->lastFrameStats().repeated, step.repeated);
+        EXPECT_EQ(renderer->lastFrameStats().draws, step.repeated ? 0 : 1);
+        EXPECT_EQ(Pixel(5, 5) & 0xFFFFFFu, step.pixel);
+    }
+}
+
+// Pieces of a nine-slice copied one by one may show a texel more or less at their seams than
+// the picture made of them later: a screen at rest must end up showing the picture.
+TEST_F(RendererTest, AScreenAtRestShowsANineSliceFromItsPicture) {
+    auto texture = Halves(*renderer, 12, 12, 0xFFFF0000, 0xFF0000FF);
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    for (int piece = 0; piece < 3; ++piece) {
+        const float x = static_cast<float>(piece) * 20.0f, u = static_cast<float>(piece) / 3.0f;
+        for (const Vertex& v : Quad(x, 0, x + 20, 30, Color::White(), u, u + 1.0f / 3))
+            vertices.push_back(v);
+        for (int i : INDICES)
+            indices.push_back(piece * 4 + i);
+    }
+    const bool repeated[] = {false, false, true, true};
+    for (size_t frame = 0; frame < std::size(repeated); ++frame) {
+        SCOPED_TRACE(frame);
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(texture.get(), vertices, indices);
+        renderer->Present();
+        EXPECT_EQ(renderer->lastFrameStats().repeated, repeated[frame]);
+    }
+    EXPECT_EQ(renderer->pictures().pictureCount(), 1u);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(Pixel(55, 5) & 0xFFFFFFu, 0x0000FFu);
 }
 
 TEST(RendererPictures, TexturesAreOpaqueOnlyWithoutATransparentPixel) {
