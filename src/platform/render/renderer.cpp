@@ -11,6 +11,7 @@
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/render/png_writer.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 #include "platform/text/text_renderer.h"
@@ -676,16 +677,16 @@ bool Renderer::Capture(const std::string& pngPath) {
     }
     Flush();
     int w = outputWidth(), h = outputHeight();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot == nullptr)
-        return false;
-    bool ok = SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                   shot->pitch) == 0;
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::string error;
     std::string temp = AtomicFile::TempPathFor(pngPath);
-    ok = ok && IMG_SavePNG(shot, temp.c_str()) == 0;
-    SDL_FreeSurface(shot);
+    bool ok =
+        SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    if (!ok)
+        error = SDL_GetError();
+    ok = ok && PngWriter::Write(temp, pixels.data(), w, h, w * 4, error);
     if (!ok) {
-        Log::Error(fmt::format("Screen capture to {} failed: {}", pngPath, SDL_GetError()));
+        Log::Error(fmt::format("Screen capture to {} failed: {}", pngPath, error));
         std::remove(temp.c_str());
         return false;
     }

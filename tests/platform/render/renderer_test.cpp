@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -99,6 +100,15 @@ TEST_F(RendererTest, DrawsFlatGeometryAndCapturesAPng) {
     auto bytes = AtomicFile::Read(path.string());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    // Read back, the picture is the frame.
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_EQ(shot->w, 64);
+    ASSERT_EQ(shot->h, 32);
+    EXPECT_EQ(Pixels(shot), Pixels(surface));
+    SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
 
