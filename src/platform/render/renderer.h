@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/frame_record.h"
+#include "platform/render/mesh_painter.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/pixel_rect.h"
 #include "platform/render/texture.h"
 #include "platform/render/vertex.h"
 #include "platform/text/text_style.h"
 
-struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -38,29 +39,14 @@ struct TextTextures {
     int lineCount = 0;
 };
 
-// What one frame drew: calls SDL accepted, draws that needed none (folded into the clear,
-// or repeating the clear colour) and calls SDL refused (a freed texture, say). A frame that
-// repeats the one on screen is not drawn at all.
-struct DrawStats {
-    int draws = 0;
-    int elided = 0;
-    int failures = 0;
-    bool repeated = false;
-};
-
 // Draws textured geometry into the window or, headless, into an off-screen surface. Both go
 // through an SDL renderer, so layout and drawing are the same with and without a window.
 // Every texture it makes, and the sprite library holding them, dies with it.
 //
 // A frame is recorded from Clear on and drawn when it is presented (or flushed, or
 // captured); one that would draw exactly what is on screen already is not drawn or presented
-// again, so a screen at rest costs the drawing nothing.
-//
-// What costs nothing to skip is skipped: a flat colour that covers the whole output before
-// anything else becomes the clear colour, and one that repeats the clear colour is not drawn.
-// Opaque pictures and colours are copied without blending, and a mesh that the software
-// renderer would scale, cut or tint again every frame is drawn once into a picture of the
-// size it is shown (PictureCache) and copied 1:1 from then on.
+// again, so a screen at rest costs the drawing nothing. How each mesh is put on the target is
+// the MeshPainter's business.
 class Renderer {
 public:
     // `native` is owned by the renderer from now on; `target` (headless) too, if given.
@@ -94,7 +80,7 @@ public:
 
     // The frame presented last, and the one being drawn.
     const DrawStats& lastFrameStats() const { return lastFrame_; }
-    const DrawStats& frameStats() const { return currentFrame_; }
+    const DrawStats& frameStats() const { return painter_->stats(); }
 
     // Output pixels per reference unit, which picks the density sprites are decoded at: the
     // smallest that is sharp, unless a fixed one was asked for (0 lifts that).
@@ -111,7 +97,7 @@ public:
     TextRenderer& textRenderer();
     size_t textCacheSize() const { return textCache_.size(); }
     SpriteLibrary& sprites() { return *sprites_; }
-    const PictureCache& pictures() const { return pictures_; }
+    const PictureCache& pictures() const { return painter_->pictures(); }
 
     SDL_Renderer* native() const { return native_; }
 
@@ -145,43 +131,9 @@ private:
         TextTextures textures;
         std::uint64_t lastUsedFrame = 0;
     };
-    // An upright rectangle of a texture drawn in one colour.
-    struct Copy {
-        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-        float x = 0, y = 0, w = 0, h = 0;
-        int flip = 0;
-        Color color = Color::White();
-    };
     void EvictText();
-    void Count(int sdlResult);
     void Realise();
     void Run(const FrameRecord& record, size_t from);
-    void ClearNow(Color color);
-    void SetClipNow(std::optional<PixelRect> clip);
-    void DrawMeshNow(const Texture* texture, std::span<const Vertex> vertices,
-                     std::span<const int> indices);
-    void FlushClear();
-    bool Covers(float x0, float y0, float x1, float y1) const;
-    void DrawFlat(std::span<const Vertex> vertices, std::span<const int> indices);
-    void DrawDirect(const Texture& texture, std::span<const Vertex> vertices,
-                    std::span<const int> indices, bool quadsAsCopies = true);
-    bool DrawQuadsAsCopies(const Texture& texture, std::span<const Vertex> vertices,
-                           std::span<const int> indices);
-    void DrawUpright(const Texture& texture, const Copy& copy);
-    void DrawCopy(const Texture& texture, const Copy& copy);
-    void DrawCopy(const Texture& texture, const Copy& copy, bool opaque);
-    bool DrawScaledInTwo(const Texture& texture, const Copy& copy);
-    bool DrawCopyPicture(const Texture& texture, const Copy& copy);
-    bool DrawMeshPicture(const Texture& texture, std::span<const Vertex> vertices,
-                         std::span<const int> indices);
-    bool PictureFits(int width, int height) const;
-    static SDL_Color PictureColour(Color color);
-    std::shared_ptr<Texture> MakePicture(int width, int height, bool opaque,
-                                         const std::function<void()>& draw);
-    void BeginKey(char kind, const Texture& texture);
-    void AddKey(const void* data, size_t size);
-    static std::optional<Copy> AsCopy(const Texture& texture, std::span<const Vertex> vertices,
-                                      std::span<const int> indices);
 
     SDL_Renderer* native_;
     SDL_Surface* target_;
@@ -190,31 +142,20 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash, TextKeyEqual> textCache_;
-    PictureCache pictures_;
+    std::unique_ptr<MeshPainter> painter_;
     FrameRecord record_;
     FrameRecord shown_;
     size_t executed_ = 0;
     bool clearDone_ = false;
     bool skipRepeats_ = true;
     bool shownValid_ = false;
-    bool provisional_ = false;
     bool shownProvisional_ = false;
     int shownWidth_ = 0, shownHeight_ = 0;
-    std::vector<Vertex> shifted_;
-    std::vector<std::byte> key_;
-    std::shared_ptr<Texture> scratch_;
     bool software_ = false;
-    std::optional<PixelRect> clip_;
-    Color clearColor_;
-    bool clearPending_ = false;
-    bool drawnSinceClear_ = false;
-    bool makingPicture_ = false;
     int density_ = 1;
     int fixedDensity_ = 0;
     std::uint64_t frame_ = 0;
-    DrawStats currentFrame_;
     DrawStats lastFrame_;
-    bool reportedFailure_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -275,6 +276,42 @@ TEST_F(RendererTest, AScreenAtRestShowsANineSliceFromItsPicture) {
     EXPECT_EQ(renderer->pictures().pictureCount(), 1u);
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(Pixel(55, 5) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// A whole texture turned is drawn from a picture of it turned once it repeats; the turn is
+// kept to 1/256 of a circle and the picture scaled to the size shown, so only its edges may
+// differ from the triangles drawn the first time.
+TEST(RendererPictures, ATurnedTextureLooksTheSameFromItsPicture) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    renderer.SetSkipRepeatedFrames(false);
+    auto texture = Halves(renderer, 24, 24, 0xFFFF0000, 0xFF0000FF);
+    // Turned by 30 degrees about (50, 50) and shrunk to 0.8: 19.2 pixels a side.
+    const float c = std::cos(0.5236f) * 9.6f, s = std::sin(0.5236f) * 9.6f;
+    const Color faded{1, 1, 1, 0.75f};
+    const std::array<Vertex, 4> quad{{{{50 - c + s, 50 - s - c}, faded, {0, 0}},
+                                      {{50 + c + s, 50 + s - c}, faded, {1, 0}},
+                                      {{50 + c - s, 50 + s + c}, faded, {1, 1}},
+                                      {{50 - c - s, 50 - s + c}, faded, {0, 1}}}};
+    std::vector<Uint32> frames[2];
+    for (auto& frame : frames) {
+        renderer.Clear(Color::Black());
+        renderer.DrawGeometry(texture.get(), quad, INDICES);
+        renderer.Present();
+        frame = Pixels(surface);
+    }
+    EXPECT_EQ(renderer.pictures().pictureCount(), 1u);
+    int differing = 0, painted = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        differing += Difference(frames[0][i], frames[1][i]) > 40;
+        painted += (frames[0][i] & 0xFFFFFFu) != 0;
+    }
+    EXPECT_GT(painted, 300);
+    EXPECT_LT(differing, painted / 5);
+    // Red on the left of the turned picture, blue on its right, both at three quarters.
+    EXPECT_LE(Difference(frames[1][50 * 100 + 45], 0xFFBF0000), 4);
+    EXPECT_LE(Difference(frames[1][52 * 100 + 55], 0xFF0000BF), 4);
 }
 
 TEST(RendererPictures, TexturesAreOpaqueOnlyWithoutATransparentPixel) {
