@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/fast_blend.h"
 #include "platform/render/mesh_shape.h"
 
 namespace platform {
@@ -23,12 +24,15 @@ constexpr std::uint64_t PICTURE_TRIM_FRAMES = 30;
 
 }  // namespace
 
-MeshPainter::MeshPainter(SDL_Renderer* native, std::weak_ptr<const void> lifetime)
-    : native_(native), lifetime_(std::move(lifetime)), pictures_(0) {
+MeshPainter::MeshPainter(SDL_Renderer* native, SDL_Surface* surface,
+                         std::weak_ptr<const void> lifetime)
+    : native_(native), surface_(surface), lifetime_(std::move(lifetime)), pictures_(0) {
     SDL_SetRenderDrawBlendMode(native_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(native_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    keepsPixels_ = software_ && surface_ != nullptr &&
+                   surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && FastBlend::Available();
     pictures_.SetBudget(static_cast<size_t>(outputWidth()) * static_cast<size_t>(outputHeight()) *
                         4 * PICTURE_BUDGET_OUTPUTS);
 }
@@ -248,6 +252,8 @@ void MeshPainter::DrawCopy(const Texture& texture, const Copy& copy) {
 }
 
 void MeshPainter::DrawCopy(const Texture& texture, const Copy& copy, bool opaque) {
+    if (!opaque && !makingPicture_ && BlendInMemory(texture, copy))
+        return;
     SDL_Texture* native = texture.native();
     const SDL_Color c = ToSdl(copy.color);
     const bool tinted = !SameRgb(c, WHITE);
@@ -269,6 +275,33 @@ void MeshPainter::DrawCopy(const Texture& texture, const Copy& copy, bool opaque
         SDL_SetTextureAlphaMod(native, 255);
     if (!blend)
         SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+}
+
+// An unscaled, untinted blended copy onto the off-screen surface, from the texture's pixels
+// in memory, clipped where SDL would clip it.
+bool MeshPainter::BlendInMemory(const Texture& texture, const Copy& copy) {
+    const std::uint32_t* pixels = texture.pixels();
+    if (pixels == nullptr || !keepsPixels_ || copy.flip != SDL_FLIP_NONE ||
+        static_cast<int>(copy.w) != copy.srcW || static_cast<int>(copy.h) != copy.srcH)
+        return false;
+    const SDL_Color c = ToSdl(copy.color);
+    if (!SameRgb(c, WHITE) || c.a != 255)
+        return false;
+    // Where SDL's software renderer puts it: the corner cut to whole pixels towards zero.
+    const int x = static_cast<int>(copy.x), y = static_cast<int>(copy.y);
+    const PixelRect area = clip_.value_or(PixelRect{0, 0, surface_->w, surface_->h});
+    const int x0 = std::max({x, area.x, 0}), y0 = std::max({y, area.y, 0});
+    const int x1 = std::min({x + copy.srcW, area.x + area.width, surface_->w});
+    const int y1 = std::min({y + copy.srcH, area.y + area.height, surface_->h});
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    SDL_RenderFlush(native_);
+    auto* target = static_cast<std::uint32_t*>(surface_->pixels);
+    const int pitch = surface_->pitch / 4;
+    FastBlend::Blend(pixels + (copy.srcY + y0 - y) * texture.width() + copy.srcX + x0 - x,
+                     texture.width(), target + y0 * pitch + x0, pitch, x1 - x0, y1 - y0);
+    ++stats_.draws;
+    return true;
 }
 
 void MeshPainter::DrawDirect(const Texture& texture, std::span<const Vertex> vertices,

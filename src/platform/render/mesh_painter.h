@@ -18,6 +18,7 @@
 
 struct SDL_Color;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -32,10 +33,13 @@ namespace platform {
 //   pieces, is drawn once into a picture of the size it is shown once it repeats
 //   (PictureCache) and copied 1:1 from then on; an untinted stretch that does not repeat is
 //   stretched into a scratch texture and blended from there.
+// Onto an off-screen surface, unscaled untinted blended copies are blended by FastBlend from
+// pixels the textures keep in memory.
 class MeshPainter {
 public:
-    // Textures it makes are tied to `lifetime`, the renderer's.
-    MeshPainter(SDL_Renderer* native, std::weak_ptr<const void> lifetime);
+    // Textures it makes are tied to `lifetime`, the renderer's; `surface` is the software
+    // renderer's target when it draws off screen, else null.
+    MeshPainter(SDL_Renderer* native, SDL_Surface* surface, std::weak_ptr<const void> lifetime);
     ~MeshPainter();
     MeshPainter(const MeshPainter&) = delete;
     MeshPainter& operator=(const MeshPainter&) = delete;
@@ -57,6 +61,8 @@ public:
     // The frame presented is `frame`: pictures unused for a while go now and then.
     void EndFrame(std::uint64_t frame);
     const PictureCache& pictures() const { return pictures_; }
+    // Whether textures should keep their pixels in memory for FastBlend.
+    bool keepsPixels() const { return keepsPixels_; }
 
 private:
     // An upright rectangle of a texture drawn in one colour.
@@ -83,6 +89,7 @@ private:
     void DrawUpright(const Texture& texture, const Copy& copy);
     void DrawCopy(const Texture& texture, const Copy& copy);
     void DrawCopy(const Texture& texture, const Copy& copy, bool opaque);
+    bool BlendInMemory(const Texture& texture, const Copy& copy);
     void DrawDirect(const Texture& texture, std::span<const Vertex> vertices,
                     std::span<const int> indices, bool quadsAsCopies = true);
     bool DrawQuadsAsCopies(const Texture& texture, std::span<const Vertex> vertices,
@@ -107,8 +114,10 @@ private:
     void AddKey(const void* data, size_t size);
 
     SDL_Renderer* native_;
+    SDL_Surface* surface_;
     std::weak_ptr<const void> lifetime_;
     bool software_ = false;
+    bool keepsPixels_ = false;
     PictureCache pictures_;
     std::shared_ptr<Texture> scratch_;
     std::vector<Vertex> shifted_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/render/mesh_painter.h"
 #include "platform/render/mesh_shape.h"
@@ -40,8 +41,17 @@ std::shared_ptr<Texture> MeshPainter::MakePicture(int width, int height, bool op
     makingPicture_ = true;
     draw();
     makingPicture_ = false;
+    std::vector<std::uint32_t> pixels;
+    if (keepsPixels_) {
+        pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        if (SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 width * 4) != 0)
+            pixels.clear();
+    }
     SDL_SetRenderTarget(native_, nullptr);
-    return std::make_shared<Texture>(picture, width, height, lifetime_, opaque);
+    auto made = std::make_shared<Texture>(picture, width, height, lifetime_, opaque);
+    made->KeepPixels(std::move(pixels));
+    return made;
 }
 
 // The bytes that decide a picture, in the scratch key: kind, texture, then the rest.

@@ -45,6 +45,22 @@ bool IsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// The pixels of an ARGB8888 surface, row after row without padding.
+std::vector<std::uint32_t> PixelsOf(SDL_Surface* surface) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(surface->w) *
+                                      static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return {};
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(row), surface->w,
+                    pixels.begin() + static_cast<long>(y) * surface->w);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return pixels;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
@@ -52,7 +68,7 @@ Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
       target_(target),
       text_(std::make_unique<TextRenderer>()),
       sprites_(std::make_unique<SpriteLibrary>(*this)),
-      painter_(std::make_unique<MeshPainter>(native, lifetime_)) {
+      painter_(std::make_unique<MeshPainter>(native, target, lifetime_)) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(native_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -214,6 +230,9 @@ std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
     }
     const bool opaque = IsOpaque(argb);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(native_, argb);
+    std::vector<std::uint32_t> pixels;
+    if (texture != nullptr && painter_->keepsPixels() && !opaque)
+        pixels = PixelsOf(argb);
     if (argb != surface)
         SDL_FreeSurface(argb);
     if (texture == nullptr) {
@@ -221,7 +240,9 @@ std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(texture, surface->w, surface->h, lifetime_, opaque);
+    auto made = std::make_shared<Texture>(texture, surface->w, surface->h, lifetime_, opaque);
+    made->KeepPixels(std::move(pixels));
+    return made;
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -25,6 +26,10 @@ public:
     // Unique for the process's lifetime, unlike the address: a key for derived pictures.
     std::uint64_t id() const { return id_; }
     SDL_Texture* native() const { return renderer_.expired() ? nullptr : native_; }
+    // A copy of the pixels in memory (ARGB8888, rows of width), kept where the renderer
+    // blends them itself; null otherwise.
+    const std::uint32_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    void KeepPixels(std::vector<std::uint32_t> pixels) { pixels_ = std::move(pixels); }
 
 private:
     SDL_Texture* native_;
@@ -33,6 +38,7 @@ private:
     std::weak_ptr<const void> renderer_;
     bool opaque_;
     std::uint64_t id_;
+    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace platform
