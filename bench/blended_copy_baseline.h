@@ -77,7 +77,8 @@ private:
 };
 
 // The copy, measured before and after a benchmark's own loop so that both see the same
-// machine; a frame benchmark reports its mean frame as a multiple of it.
+// machine; a frame benchmark reports its mean frame as a multiple of it. The lower of the
+// two is taken, so a busy moment during one of them cannot flatter the frame.
 // x_copy is against the strict yardstick, x_copy_alpha against the translucent one.
 class CopyYardstick {
 public:
@@ -86,8 +87,8 @@ public:
         beforeAlpha_ = translucent_.MedianSeconds();
     }
     void Report(benchmark::State& state, double meanFrameSeconds) {
-        const double copy = (before_ + opaque_.MedianSeconds()) / 2;
-        const double copyAlpha = (beforeAlpha_ + translucent_.MedianSeconds()) / 2;
+        const double copy = std::min(before_, opaque_.MedianSeconds());
+        const double copyAlpha = std::min(beforeAlpha_, translucent_.MedianSeconds());
         state.counters["copy_us"] = copy * 1e6;
         state.counters["x_copy"] = meanFrameSeconds / copy;
         state.counters["x_copy_alpha"] = meanFrameSeconds / copyAlpha;
