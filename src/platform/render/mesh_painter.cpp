@@ -22,6 +22,10 @@ namespace {
 constexpr size_t PICTURE_BUDGET_OUTPUTS = 8;
 constexpr std::uint64_t PICTURE_TRIM_FRAMES = 30;
 
+SDL_Color Sdl(Rgba c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 }  // namespace
 
 MeshPainter::MeshPainter(SDL_Renderer* native, SDL_Surface* surface,
@@ -95,7 +99,7 @@ void MeshPainter::FlushClear() {
     if (!clearPending_)
         return;
     clearPending_ = false;
-    SDL_Color c = ToSdl(clearColor_);
+    Rgba c = ToRgba(clearColor_);
     SDL_RenderSetClipRect(native_, nullptr);
     SDL_SetRenderDrawColor(native_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(native_);
@@ -132,7 +136,7 @@ void MeshPainter::Draw(const Texture* texture, std::span<const Vertex> vertices,
         return;
     const auto copy = AsCopy(*texture, vertices, indices);
     // An opaque picture over the whole output (a backdrop) hides the clear colour entirely.
-    if (!drawnSinceClear_ && copy && texture->opaque() && ToSdl(copy->color).a == 255 &&
+    if (!drawnSinceClear_ && copy && texture->opaque() && ToRgba(copy->color).a == 255 &&
         Covers(b.x0, b.y0, b.x1, b.y1))
         clearPending_ = false;
     FlushClear();
@@ -148,14 +152,15 @@ void MeshPainter::Draw(const Texture* texture, std::span<const Vertex> vertices,
 
 void MeshPainter::DrawFlat(std::span<const Vertex> vertices, std::span<const int> indices) {
     const Bounds b = BoundsOf(vertices);
-    const SDL_Color c = ToSdl(vertices[0].color);
+    const Rgba c = ToRgba(vertices[0].color);
     if (!OneColour(vertices) || !IsUprightRect(vertices, indices, b)) {
         FlushClear();
         static thread_local std::vector<SDL_Vertex> converted;
         converted.resize(vertices.size());
         for (size_t i = 0; i < vertices.size(); ++i)
-            converted[i] = {
-                {vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), {0, 0}};
+            converted[i] = {{vertices[i].position.x, vertices[i].position.y},
+                            Sdl(ToRgba(vertices[i].color)),
+                            {0, 0}};
         Count(SDL_RenderGeometry(
             native_, nullptr, converted.data(), static_cast<int>(converted.size()),
             indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())));
@@ -172,7 +177,7 @@ void MeshPainter::DrawFlat(std::span<const Vertex> vertices, std::span<const int
             ++stats_.elided;
             return;
         }
-        if (SameRgb(c, ToSdl(clearColor_)) && ToSdl(clearColor_).a == 255) {
+        if (SameRgb(c, ToRgba(clearColor_)) && ToRgba(clearColor_).a == 255) {
             ++stats_.elided;
             return;
         }
@@ -232,7 +237,7 @@ std::optional<MeshPainter::Copy> MeshPainter::AsCopy(const Texture& texture,
 // or tinted, it is drawn from a picture once it repeats; until then an untinted one is
 // stretched and then blended, which the software renderer does faster than both at once.
 void MeshPainter::DrawUpright(const Texture& texture, const Copy& copy) {
-    const SDL_Color c = ToSdl(copy.color);
+    const Rgba c = ToRgba(copy.color);
     const bool untinted = copy.flip == SDL_FLIP_NONE && SameRgb(c, WHITE) && c.a == 255;
     const bool unscaled = std::fabs(copy.w - static_cast<float>(copy.srcW)) < 0.01f &&
                           std::fabs(copy.h - static_cast<float>(copy.srcH)) < 0.01f;
@@ -255,7 +260,7 @@ void MeshPainter::DrawCopy(const Texture& texture, const Copy& copy, bool opaque
     if (!opaque && !makingPicture_ && BlendInMemory(texture, copy))
         return;
     SDL_Texture* native = texture.native();
-    const SDL_Color c = ToSdl(copy.color);
+    const Rgba c = ToRgba(copy.color);
     const bool tinted = !SameRgb(c, WHITE);
     if (tinted)
         SDL_SetTextureColorMod(native, c.r, c.g, c.b);
@@ -284,7 +289,7 @@ bool MeshPainter::BlendInMemory(const Texture& texture, const Copy& copy) {
     if (pixels == nullptr || !keepsPixels_ || copy.flip != SDL_FLIP_NONE ||
         static_cast<int>(copy.w) != copy.srcW || static_cast<int>(copy.h) != copy.srcH)
         return false;
-    const SDL_Color c = ToSdl(copy.color);
+    const Rgba c = ToRgba(copy.color);
     if (!SameRgb(c, WHITE) || c.a != 255)
         return false;
     // Where SDL's software renderer puts it: the corner cut to whole pixels towards zero.
@@ -318,7 +323,7 @@ void MeshPainter::DrawDirect(const Texture& texture, std::span<const Vertex> ver
     bool opaque = texture.opaque();
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        converted[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        converted[i] = {{v.position.x, v.position.y}, Sdl(ToRgba(v.color)), {v.uv.x, v.uv.y}};
         opaque = opaque && converted[i].color.a == 255;
     }
     const bool blend = !makingPicture_ && !opaque;

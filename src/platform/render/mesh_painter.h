@@ -16,11 +16,14 @@
 #include "platform/render/texture.h"
 #include "platform/render/vertex.h"
 
-struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace platform {
+
+namespace mesh_shape {
+struct Rgba;
+}
 
 // Puts meshes on the SDL renderer's target now, each the cheapest way that looks the same,
 // as SDL's software renderer counts cost:
@@ -109,7 +112,7 @@ private:
     std::shared_ptr<Texture> MakePicture(int width, int height, bool opaque,
                                          const std::function<void()>& draw);
     bool PictureFits(int width, int height) const;
-    static SDL_Color PictureColour(Color color);
+    static mesh_shape::Rgba PictureColour(Color color);
     void BeginKey(char kind, const Texture& texture);
     void AddKey(const void* data, size_t size);
 

@@ -70,9 +70,9 @@ void MeshPainter::AddKey(const void* data, size_t size) {
 // The colour a picture is made in: its alpha in steps of 1/32, so that a highlight fading
 // the same way after every match finds the pictures of its steps again (and draws them
 // without the alpha modulation that costs the software renderer several times a copy).
-SDL_Color MeshPainter::PictureColour(Color color) {
-    SDL_Color c = ToSdl(color);
-    c.a = static_cast<Uint8>(
+Rgba MeshPainter::PictureColour(Color color) {
+    Rgba c = ToRgba(color);
+    c.a = static_cast<std::uint8_t>(
         std::min(255, (c.a + PICTURE_ALPHA_STEP / 2) / PICTURE_ALPHA_STEP * PICTURE_ALPHA_STEP));
     return c;
 }
@@ -89,7 +89,7 @@ bool MeshPainter::DrawCopyPicture(const Texture& texture, const Copy& copy) {
     const int w = static_cast<int>(copy.w), h = static_cast<int>(copy.h);
     if (w <= 0 || h <= 0 || !PictureFits(w, h))
         return false;
-    const SDL_Color c = PictureColour(copy.color);
+    const Rgba c = PictureColour(copy.color);
     BeginKey('c', texture);
     const int rect[] = {copy.srcX, copy.srcY, copy.srcW, copy.srcH, w, h, copy.flip};
     AddKey(rect, sizeof rect);
@@ -125,7 +125,7 @@ bool MeshPainter::DrawMeshPicture(const Texture& texture, std::span<const Vertex
     shifted_.assign(vertices.begin(), vertices.end());
     for (Vertex& v : shifted_) {
         v.position = v.position - Vector2{static_cast<float>(x), static_cast<float>(y)};
-        const SDL_Color c = PictureColour(v.color);
+        const Rgba c = PictureColour(v.color);
         v.color = Color::FromRgb(c.r, c.g, c.b, c.a);
     }
     BeginKey('m', texture);
@@ -163,11 +163,11 @@ bool MeshPainter::DrawTurnedPicture(const Texture& texture, std::span<const Vert
     if (!turn || turn->scale < MIN_TURNED_SCALE ||
         !PictureFits(texture.width() * 3 / 2, texture.height() * 3 / 2))
         return false;
-    const SDL_Color c = PictureColour(vertices[0].color);
+    const Rgba c = PictureColour(vertices[0].color);
     BeginKey('r', texture);
     const int shape[] = {turn->step, turn->mirrored ? 1 : 0};
     AddKey(shape, sizeof shape);
-    const SDL_Color rgb{c.r, c.g, c.b, 255};
+    const Rgba rgb{c.r, c.g, c.b, 255};
     AddKey(&rgb, sizeof rgb);
     const Color colour = Color::FromRgb(c.r, c.g, c.b);
     const Texture* picture = pictures_.Find(key_, frame_);

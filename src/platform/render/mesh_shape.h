@@ -1,9 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "platform/core/color.h"
@@ -12,18 +11,23 @@
 // What a mesh is, as the painter decides how to draw it. For the render module's .cpp files.
 namespace platform::mesh_shape {
 
-inline SDL_Color ToSdl(Color c) {
+// A colour as SDL draws it, eight bits a channel.
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+inline Rgba ToRgba(Color c) {
     auto channel = [](float v) {
-        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-inline bool SameRgb(SDL_Color a, SDL_Color b) {
+inline bool SameRgb(Rgba a, Rgba b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-constexpr SDL_Color WHITE{255, 255, 255, 255};
+constexpr Rgba WHITE{255, 255, 255, 255};
 
 struct Bounds {
     float x0, y0, x1, y1;
@@ -57,9 +61,9 @@ inline bool IsUprightRect(std::span<const Vertex> vertices, std::span<const int>
 }
 
 inline bool OneColour(std::span<const Vertex> vertices) {
-    const SDL_Color first = ToSdl(vertices[0].color);
+    const Rgba first = ToRgba(vertices[0].color);
     return std::all_of(vertices.begin(), vertices.end(), [&](const Vertex& v) {
-        const SDL_Color c = ToSdl(v.color);
+        const Rgba c = ToRgba(v.color);
         return SameRgb(c, first) && c.a == first.a;
     });
 }
