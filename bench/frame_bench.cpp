@@ -1,4 +1,5 @@
-// The cost of one frame of the headless backend, and of drawing labels that are cached.
+// The cost of one frame of the headless backend (200 sprites and 50 labels), and of drawing
+// labels that are cached.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -6,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game_bench_support.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -32,6 +34,7 @@ std::unique_ptr<Application> MakeApp() {
     if (!app->Init())
         return nullptr;
     app->SetDrawHeadless(true);
+    app->renderer().SetSkipRepeatedFrames(false);
     return app;
 }
 
@@ -66,8 +69,11 @@ void BM_HeadlessFrame(benchmark::State& state) {
     }
     BuildScene(200, 50);
     app->Frame(Application::FRAME_SECONDS);  // the first frame rasterises the labels
-    for (auto _ : state)
+    for (auto _ : state) {
         app->Frame(Application::FRAME_SECONDS);
+        if (!bench::FrameDrew(state, *app))
+            break;
+    }
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
@@ -79,8 +85,11 @@ void BM_CachedTextDraw(benchmark::State& state) {
     }
     BuildScene(0, 50);
     app->Frame(Application::FRAME_SECONDS);
-    for (auto _ : state)
+    for (auto _ : state) {
         app->Frame(Application::FRAME_SECONDS);
+        if (!bench::FrameDrew(state, *app))
+            break;
+    }
     state.counters["labels"] = 50;
 }
 BENCHMARK(BM_CachedTextDraw)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
-// One frame (update and draw) of a running round in the headless backend, started the way the
-// driver starts it: title first, then the registered round entry point.
+// Frames of a round (update and draw) in the headless backend at 480 x 800, each beside the
+// yardstick of one full-screen blended copy (x_copy: the mean frame in copies):
+//   Level1          the first level: two types, empty baskets
+//   Level9Fever     level 9 and above with all eight types in the baskets, in fever
+//   WholeRound      the mean over whole rounds from the first tap to the time-up
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,114 +13,125 @@
 
 #include "app/root/game_scene.h"
 #include "app/root/morvale.h"
+#include "blended_copy_baseline.h"
 #include "game_bench_support.h"
-#include "ingame/bread.h"
 #include "ingame/engine.h"
 #include "ingame/play_data.h"
-#include "ingame/rail.h"
-#include "ingame/round_automation.h"
-#include "ingame/ui_controller.h"
 #include "platform/automation/automation_registry.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/core/resources.h"
-#include "platform/host/application.h"
-#include "static_data/server_static.h"
+#include "round_driver.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace platform;
+using bench::RoundDriver;
 using InGame::Engine;
 using InGame::PlayData;
+using platform::Application;
 
-constexpr int MAX_SETUP_FRAMES = 3000;
-// A correct sort every this many frames keeps the combo and the level moving, as a player
-// would, without the slides taking over every frame.
-constexpr int SORT_EVERY = 8;
-
-bool StepUntil(Application& app, const std::function<bool()>& done) {
-    for (int i = 0; i < MAX_SETUP_FRAMES; ++i) {
-        if (done())
-            return true;
-        app.Frame(Application::FRAME_SECONDS);
-    }
-    return done();
+bool AtLevelOne() {
+    return PlayData::currentLevel == 1;
 }
 
-bool RoundTakesTaps() {
-    return PlayData::IsPlaying && Engine::singleton != nullptr &&
-           !Engine::singleton->introRunning();
+bool AtLevelNineInFever() {
+    return PlayData::currentLevel >= 9 && Engine::IsFever;
 }
 
-// Starts a round through the driver's entry point and waits until it takes taps.
-bool StartRound(Application& app) {
-    const AutomationRegistry::Call* play = AutomationRegistry::FindCall("InGame.Engine.PlayGame");
-    if (play == nullptr || !(*play)({}).empty())
-        return false;
-    return StepUntil(app, RoundTakesTaps);
-}
-
-// Runs the fail sequence to the continue offer, declines it and waits for the end callback.
-bool EndRound(Application& app) {
-    const int ends = InGame::RoundAutomation::RoundEnds();
-    if (!StepUntil(app, [ends] {
-            return InGame::UIController::IsOfferOpen() ||
-                   InGame::RoundAutomation::RoundEnds() > ends;
-        }))
-        return false;
-    InGame::UIController::OnFailCallback(false);
-    return StepUntil(app, [ends] { return InGame::RoundAutomation::RoundEnds() > ends; });
-}
-
-void SortFrontCorrectly() {
-    Engine* engine = Engine::singleton;
-    if (engine == nullptr || engine->m_BreadRail == nullptr ||
-        engine->m_BreadRail->m_Breads.empty())
-        return;
-    const auto type = engine->m_BreadRail->m_Breads.front()->type();
-    const auto& right = engine->right();
-    std::find(right.begin(), right.end(), type) != right.end() ? Engine::OnRight()
-                                                               : Engine::OnLeft();
-}
-
-void BM_RoundFrame(benchmark::State& state) {
+// Times frames while `holds` stays true, playing on; when it stops holding (a level-up, the
+// fever lost, the time-up) the round restarts and plays back to it untimed.
+void MeasureWhile(benchmark::State& state, bool (*holds)()) {
     Application app(bench::HeadlessOptions());
     if (!bench::StartHeadlessGame(app)) {
         state.SkipWithError("no headless backend");
         return;
     }
-    if (!StepUntil(app, bench::TitleShown)) {
-        state.SkipWithError("the title never came");
+    RoundDriver round(app);
+    if (!round.Boot() || !round.PlayUntil(holds)) {
+        state.SkipWithError("the round never got there");
         return;
     }
-    Random::InitState(1);
-    if (!StartRound(app)) {
-        state.SkipWithError("the round never started");
-        return;
-    }
-    int frame = 0;
+    bench::CopyYardstick yardstick;
+    yardstick.Before();
+    double total = 0;
     int restarts = 0;
     for (auto _ : state) {
-        if (++frame % SORT_EVERY == 0)
-            SortFrontCorrectly();
-        app.Frame(Application::FRAME_SECONDS);
-        if (!PlayData::IsPlaying) {
-            // The clock ran out: let the fail sequence run, decline the offer and start
-            // again, all untimed.
+        round.Play();
+        if (!bench::TimedFrame(state, app, total))
+            break;
+        if (!holds()) {
             state.PauseTiming();
-            if (!EndRound(app) || !StartRound(app)) {
-                state.SkipWithError("the round could not be restarted");
+            ++restarts;
+            if (!round.Restart() || !round.PlayUntil(holds)) {
+                state.SkipWithError("the round could not get back there");
                 break;
             }
-            ++restarts;
             state.ResumeTiming();
         }
     }
+    yardstick.Report(state, total / static_cast<double>(state.iterations()));
     state.counters["restarts"] = restarts;
     state.counters["level"] = PlayData::currentLevel;
-    AutomationRegistry::Clear();
+    platform::AutomationRegistry::Clear();
 }
-BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RoundFrameLevel1(benchmark::State& state) {
+    MeasureWhile(state, AtLevelOne);
+}
+BENCHMARK(BM_RoundFrameLevel1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_RoundFrameLevel9Fever(benchmark::State& state) {
+    MeasureWhile(state, AtLevelNineInFever);
+}
+BENCHMARK(BM_RoundFrameLevel9Fever)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// One iteration is one whole round; its time is the round's mean frame.
+void BM_RoundFrameWholeRound(benchmark::State& state) {
+    Application app(bench::HeadlessOptions());
+    if (!bench::StartHeadlessGame(app)) {
+        state.SkipWithError("no headless backend");
+        return;
+    }
+    RoundDriver round(app);
+    if (!round.Boot()) {
+        state.SkipWithError("the round never started");
+        return;
+    }
+    bench::CopyYardstick yardstick;
+    yardstick.Before();
+    double total = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        double roundTotal = 0;
+        long roundFrames = 0;
+        bool drew = true;
+        while (drew && PlayData::IsPlaying) {
+            round.Play();
+            const auto start = bench::Clock::now();
+            app.Frame(Application::FRAME_SECONDS);
+            roundTotal += bench::SecondsSince(start);
+            ++roundFrames;
+            drew = bench::FrameDrew(state, app);
+        }
+        if (!drew)
+            break;
+        state.SetIterationTime(roundTotal / static_cast<double>(roundFrames));
+        total += roundTotal;
+        frames += roundFrames;
+        if (!round.Restart()) {
+            state.SkipWithError("the round could not be restarted");
+            break;
+        }
+    }
+    if (frames > 0)
+        yardstick.Report(state, total / static_cast<double>(frames));
+    state.counters["frames"] = static_cast<double>(frames);
+    platform::AutomationRegistry::Clear();
+}
+BENCHMARK(BM_RoundFrameWholeRound)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+
+BENCHMARK(bench::BM_BaselineBlendedCopy)
+    ->ArgName("translucent")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 }  // namespace

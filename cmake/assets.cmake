@@ -1,5 +1,7 @@
-# The run-time asset tree in the build folder: assets/resources copied as they are,
-# and every SVG under assets/sprites rasterised into resources/sprite/NAME.png.
+# The run-time asset tree in the build folder: assets/resources copied as they are, and
+# every SVG under assets/sprites rasterised at 1, 2 and up to MORVALE_SPRITE_SCALE pixels per
+# reference unit: resources/sprite/NAME.png, NAME@2x.png, NAME@3x.png. The game decodes the
+# smallest that is sharp for its output.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(MORVALE_ASSET_OUT ${CMAKE_BINARY_DIR}/assets/resources)
@@ -9,15 +11,26 @@ file(GLOB_RECURSE MORVALE_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/a
 set(sprite_pngs)
 foreach(svg ${MORVALE_SVGS})
     get_filename_component(stem ${svg} NAME_WE)
-    set(png ${MORVALE_ASSET_OUT}/sprite/${stem}.png)
+    set(outputs)
+    set(commands)
+    foreach(density RANGE 1 ${MORVALE_SPRITE_SCALE})
+        if(density EQUAL 1)
+            set(png ${MORVALE_ASSET_OUT}/sprite/${stem}.png)
+        else()
+            set(png ${MORVALE_ASSET_OUT}/sprite/${stem}@${density}x.png)
+        endif()
+        list(APPEND outputs ${png})
+        list(APPEND commands
+             COMMAND ${RSVG_CONVERT} --zoom=${density} --format=png --output=${png} ${svg})
+    endforeach()
     add_custom_command(
-        OUTPUT ${png}
+        OUTPUT ${outputs}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVALE_ASSET_OUT}/sprite
-        COMMAND ${RSVG_CONVERT} --zoom=${MORVALE_SPRITE_SCALE} --format=png --output=${png} ${svg}
+        ${commands}
         DEPENDS ${svg}
         COMMENT "Rasterising sprite ${stem}"
         VERBATIM)
-    list(APPEND sprite_pngs ${png})
+    list(APPEND sprite_pngs ${outputs})
 endforeach()
 
 set(copied)

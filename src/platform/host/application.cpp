@@ -101,6 +101,7 @@ bool Application::Init() {
     bool ok = options_.headless ? InitHeadless() : InitWindow();
     if (!ok)
         return false;
+    renderer_->SetFixedSpriteDensity(options_.spriteScale);
     Renderer::SetCurrent(renderer_.get());
     audio_ = AudioDevice::Create(options_.headless);
     // Only a player's window reaches the clipboard, the browser and the notifications.
@@ -244,7 +245,14 @@ void Application::PumpEvents() {
                     Scene::Current().BroadcastFocus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Scene::Current().BroadcastFocus(false);
+                } else {
+                    // Exposed, resized, restored: what was on screen may be gone.
+                    renderer_->InvalidateShown();
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->InvalidateShown();
                 break;
             default:
                 break;

@@ -36,6 +36,8 @@ const char* Options::Usage() {
            "  --cloud off         no cloud backend: sign-in and the leaderboard are off\n"
            "  --language NAME     play this run in NAME (En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr,\n"
            "                      Es, Th, Id); every start is otherwise in Korean\n"
+           "  --sprite-scale N    decode sprites at N (1 to 3) pixels per unit whatever the\n"
+           "                      window (default: the smallest that is sharp)\n"
            "  --help              this text\n";
 }
 
@@ -94,6 +96,15 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) {
                 error = fmt::format("--size wants WIDTHxHEIGHT, not '{}'", v);
+                return std::nullopt;
+            }
+        } else if (a == "--sprite-scale") {
+            if (!value(v))
+                return std::nullopt;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.spriteScale);
+            if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || o.spriteScale < 1 ||
+                o.spriteScale > 3) {
+                error = fmt::format("--sprite-scale wants 1, 2 or 3, not '{}'", v);
                 return std::nullopt;
             }
         } else if (a == "--seed") {

@@ -22,6 +22,9 @@ struct Options {
     bool cloudOff = false;
     // The game's language for this run, by its name; the game checks the name.
     std::string language;
+    // Sprites decoded at this many pixels per reference unit whatever the output; 0 picks
+    // the smallest that is sharp (comparing screenshots across builds wants it fixed).
+    int spriteScale = 0;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

@@ -5,11 +5,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
 #include "platform/text/text_renderer.h"
 
 namespace platform {
@@ -20,26 +25,65 @@ Renderer* current = nullptr;
 // Labels not drawn for this many frames leave the cache once it is over its budget.
 constexpr size_t TEXT_CACHE_BUDGET = 512;
 constexpr std::uint64_t TEXT_IDLE_FRAMES = 120;
+// Every pixel of an ARGB8888 surface fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return opaque;
+}
 
-SDL_Color ToSdl(Color c) {
-    auto channel = [](float v) {
-        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+// The pixels of an ARGB8888 surface, row after row without padding.
+std::vector<std::uint32_t> PixelsOf(SDL_Surface* surface) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(surface->w) *
+                                      static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return {};
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(row), surface->w,
+                    pixels.begin() + static_cast<long>(y) * surface->w);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return pixels;
 }
 
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
-    : native_(native), target_(target), text_(std::make_unique<TextRenderer>()) {
-    SDL_SetRenderDrawBlendMode(native_, SDL_BLENDMODE_BLEND);
+    : native_(native),
+      target_(target),
+      text_(std::make_unique<TextRenderer>()),
+      sprites_(std::make_unique<SpriteLibrary>(*this)),
+      painter_(std::make_unique<MeshPainter>(native, target, lifetime_)) {
+    SDL_RendererInfo info;
+    software_ =
+        SDL_GetRendererInfo(native_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
     if (current == this)
         current = nullptr;
     textCache_.clear();
+    record_.Reset();
+    shown_.Reset();
+    painter_.reset();
+    sprites_.reset();
     text_.reset();
+    lifetime_.reset();
     if (native_ != nullptr)
         SDL_DestroyRenderer(native_);
     if (target_ != nullptr)
@@ -65,143 +109,140 @@ int Renderer::outputHeight() const {
     return h;
 }
 
-void Renderer::Clear(Color color) {
-    SDL_Color c = ToSdl(color);
-    SDL_RenderSetClipRect(native_, nullptr);
-    SDL_SetRenderDrawColor(native_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(native_);
+void Renderer::SetPixelScale(float scale) {
+    const int sharp = static_cast<int>(std::ceil(scale - 0.01f));
+    density_ = std::clamp(sharp, 1, SpriteLibrary::MAX_DENSITY);
 }
 
-// An upright textured rectangle of one colour, drawn as a copy: cheaper than triangles,
-// and SDL 2.26's software renderer crashes on some scaled rectangles given as geometry.
-bool Renderer::DrawAsCopy(const Texture* texture, std::span<const Vertex> vertices,
-                          std::span<const int> indices) {
-    if (texture == nullptr || vertices.size() != 4 || indices.size() != 6)
-        return false;
-    const Vertex& first = vertices[0];
-    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
-    for (const Vertex& v : vertices) {
-        if (!(v.color == first.color))
-            return false;
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-    }
-    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f)
-        return false;
-    // Each corner must sit on the rectangle and carry the texture coordinate of the same
-    // corner of the source rectangle: a flip is allowed, a rotation is not.
-    float uAtX0 = 0, uAtX1 = 0, vAtY0 = 0, vAtY1 = 0;
-    bool seen[2][2] = {};
-    auto corner = [&](const Vertex& v, bool& right, bool& bottom) {
-        right = std::fabs(v.position.x - x1) < 0.01f;
-        bottom = std::fabs(v.position.y - y1) < 0.01f;
-        return (right || std::fabs(v.position.x - x0) < 0.01f) &&
-               (bottom || std::fabs(v.position.y - y0) < 0.01f);
-    };
-    for (const Vertex& v : vertices) {
-        bool right, bottom;
-        if (!corner(v, right, bottom))
-            return false;
-        seen[right][bottom] = true;
-        (right ? uAtX1 : uAtX0) = v.uv.x;
-        (bottom ? vAtY1 : vAtY0) = v.uv.y;
-    }
-    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1]))
-        return false;
-    for (const Vertex& v : vertices) {
-        bool right, bottom;
-        corner(v, right, bottom);
-        if (std::fabs(v.uv.x - (right ? uAtX1 : uAtX0)) > 1e-5f)
-            return false;
-        if (std::fabs(v.uv.y - (bottom ? vAtY1 : vAtY0)) > 1e-5f)
-            return false;
-    }
-    int flip = SDL_FLIP_NONE;
-    if (uAtX1 < uAtX0)
-        flip |= SDL_FLIP_HORIZONTAL, std::swap(uAtX0, uAtX1);
-    if (vAtY1 < vAtY0)
-        flip |= SDL_FLIP_VERTICAL, std::swap(vAtY0, vAtY1);
-    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    SDL_Rect src{static_cast<int>(std::lround(uAtX0 * tw)),
-                 static_cast<int>(std::lround(vAtY0 * th)),
-                 static_cast<int>(std::lround((uAtX1 - uAtX0) * tw)),
-                 static_cast<int>(std::lround((vAtY1 - vAtY0) * th))};
-    if (src.w <= 0 || src.h <= 0)
-        return false;
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_Color c = ToSdl(first.color);
-    SDL_SetTextureColorMod(texture->native(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture->native(), c.a);
-    SDL_RenderCopyExF(native_, texture->native(), &src, &dst, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture->native(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture->native(), 255);
-    return true;
+int Renderer::spriteDensity() const {
+    return fixedDensity_ > 0 ? std::min(fixedDensity_, SpriteLibrary::MAX_DENSITY) : density_;
+}
+
+void Renderer::Clear(Color color) {
+    record_.Begin(color);
+    executed_ = 0;
+    clearDone_ = false;
+}
+
+void Renderer::SetClip(std::optional<PixelRect> clip) {
+    record_.AddClip(clip);
 }
 
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices) {
-    if (vertices.empty())
-        return;
-    if (DrawAsCopy(texture, vertices, indices))
-        return;
-    // Reused between calls: a frame draws hundreds of quads.
-    static thread_local std::vector<SDL_Vertex> converted;
-    converted.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        converted[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
-    }
-    SDL_RenderGeometry(native_, texture != nullptr ? texture->native() : nullptr, converted.data(),
-                       static_cast<int>(converted.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!vertices.empty())
+        record_.AddMesh(texture, vertices, indices);
 }
 
-void Renderer::SetClip(std::optional<PixelRect> clip) {
-    if (!clip) {
-        SDL_RenderSetClipRect(native_, nullptr);
-        return;
+// What was recorded and not drawn yet, drawn.
+void Renderer::Realise() {
+    if (!clearDone_ && record_.clear()) {
+        painter_->Clear(*record_.clear());
+        clearDone_ = true;
     }
-    SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
-    SDL_RenderSetClipRect(native_, &r);
+    Run(record_, executed_);
+    executed_ = record_.commands().size();
+}
+
+void Renderer::Run(const FrameRecord& record, size_t from) {
+    const auto& commands = record.commands();
+    for (size_t i = from; i < commands.size(); ++i) {
+        const FrameRecord::Command& command = commands[i];
+        if (command.isClip) {
+            painter_->SetClip(command.clip);
+        } else {
+            painter_->Draw(command.texture.get(), record.VerticesOf(command),
+                           record.IndicesOf(command));
+        }
+    }
 }
 
 void Renderer::Present() {
-    SDL_RenderPresent(native_);
+    const int w = outputWidth(), h = outputHeight();
+    // A frame on screen that copied a nine-slice piece by piece is drawn once more when it
+    // repeats, from the picture that the repeat makes, so a screen at rest shows that.
+    const bool repeats = executed_ == 0 && !clearDone_ && skipRepeats_ && shownValid_ &&
+                         !shownProvisional_ && w == shownWidth_ && h == shownHeight_ &&
+                         record_ == shown_;
+    if (!repeats) {
+        Realise();
+        painter_->FlushClear();
+        SDL_RenderPresent(native_);
+        std::swap(shown_, record_);
+        shownValid_ = true;
+        shownWidth_ = w, shownHeight_ = h;
+    }
+    shownProvisional_ = painter_->TakeProvisional() || (repeats && shownProvisional_);
+    record_.Reset();
+    executed_ = 0;
+    clearDone_ = false;
+    lastFrame_ = painter_->TakeStats();
+    lastFrame_.repeated = repeats;
     ++frame_;
+    painter_->EndFrame(frame_);
     if (textCache_.size() > TEXT_CACHE_BUDGET)
         EvictText();
 }
 
+void Renderer::Flush() {
+    Realise();
+    painter_->FlushClear();
+    SDL_RenderFlush(native_);
+}
+
 bool Renderer::Capture(const std::string& pngPath) {
+    // A window's back buffer holds nothing after a present; a frame that was not drawn
+    // again because it repeated is drawn there for the capture.
+    if (lastFrame_.repeated && !software_ && record_.commands().empty() && !record_.clear()) {
+        if (shown_.clear())
+            painter_->Clear(*shown_.clear());
+        Run(shown_, 0);
+    }
+    Flush();
     int w = outputWidth(), h = outputHeight();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot == nullptr)
-        return false;
-    bool ok = SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                   shot->pitch) == 0;
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::string error;
     std::string temp = AtomicFile::TempPathFor(pngPath);
-    ok = ok && IMG_SavePNG(shot, temp.c_str()) == 0;
-    SDL_FreeSurface(shot);
+    bool ok =
+        SDL_RenderReadPixels(native_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    if (!ok)
+        error = SDL_GetError();
+    ok = ok && PngWriter::Write(temp, pixels.data(), w, h, w * 4, error);
     if (!ok) {
-        Log::Error(fmt::format("Screen capture to {} failed: {}", pngPath, SDL_GetError()));
+        Log::Error(fmt::format("Screen capture to {} failed: {}", pngPath, error));
         std::remove(temp.c_str());
         return false;
     }
     return AtomicFile::Commit(temp, pngPath);
 }
 
+// Textures are kept in the output's own format, so copies take SDL's direct paths, and a
+// texture without a transparent pixel is marked opaque, so it is copied without blending.
 std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface) {
     if (surface == nullptr)
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(native_, surface);
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+        Log::Error(fmt::format("Could not convert a picture: {}", SDL_GetError()));
+        return nullptr;
+    }
+    const bool opaque = IsOpaque(argb);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(native_, argb);
+    std::vector<std::uint32_t> pixels;
+    if (texture != nullptr && painter_->keepsPixels() && !opaque)
+        pixels = PixelsOf(argb);
+    if (argb != surface)
+        SDL_FreeSurface(argb);
     if (texture == nullptr) {
         Log::Error(fmt::format("Could not make a texture: {}", SDL_GetError()));
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(texture, surface->w, surface->h);
+    auto made = std::make_shared<Texture>(texture, surface->w, surface->h, lifetime_, opaque);
+    made->KeepPixels(std::move(pixels));
+    return made;
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path) {

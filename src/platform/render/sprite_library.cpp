@@ -2,86 +2,57 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 namespace {
 
-struct Cache {
-    std::unordered_map<std::string, SpritePtr> sprites;
-    nlohmann::json slices;
-    bool slicesLoaded = false;
+struct PixelSize {
+    int width = 0, height = 0;
 };
 
-Cache& TheCache() {
-    static Cache cache;
-    return cache;
+// A PNG's size from its header, without decoding it: the signature, then the IHDR chunk
+// with the width and height as big-endian words.
+std::optional<PixelSize> PngSize(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    unsigned char header[24];
+    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || !std::equal(SIGNATURE, SIGNATURE + 8, header) ||
+        !std::equal(header + 12, header + 16, "IHDR"))
+        return std::nullopt;
+    auto word = [&](int at) {
+        return static_cast<int>(static_cast<std::uint32_t>(header[at]) << 24 |
+                                static_cast<std::uint32_t>(header[at + 1]) << 16 |
+                                static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3]);
+    };
+    PixelSize size{word(16), word(20)};
+    if (size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
 }
 
-std::shared_ptr<Sprite> Load(const std::string& path, std::string name, float pixelsPerUnit) {
-    Renderer* renderer = Renderer::Current();
-    auto file = Resources::FindFile(path, {".png", ".jpg"});
-    if (renderer == nullptr || !file) {
-        Log::Warning(fmt::format("No sprite : {}", path));
-        return nullptr;
-    }
-    auto texture = renderer->LoadTexture(*file);
-    if (!texture)
-        return nullptr;
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::move(name);
-    sprite->texture = texture;
-    sprite->width = texture->width();
-    sprite->height = texture->height();
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    return sprite;
-}
-
-// sprite/slices.json: {"name": [left, bottom, right, top]} in reference units.
-void ApplySlice(Sprite& sprite, Cache& cache) {
-    if (!cache.slicesLoaded) {
-        cache.slicesLoaded = true;
-        auto text = Resources::LoadText("sprite/slices");
-        if (text)
-            cache.slices = nlohmann::json::parse(*text, nullptr, false);
-        if (cache.slices.is_discarded()) {
-            Log::Error("sprite/slices.json is not valid JSON; sprites are drawn unsliced");
-            cache.slices = nlohmann::json::object();
-        }
-    }
-    if (!cache.slices.is_object() || !cache.slices.contains(sprite.name))
-        return;
-    const auto& b = cache.slices[sprite.name];
-    if (!b.is_array() || b.size() != 4)
-        return;
-    for (const auto& v : b) {
-        if (!v.is_number())
-            return;
-    }
-    float ppu = sprite.pixelsPerUnit;
-    sprite.borderLeft = b[0].get<float>() * ppu;
-    sprite.borderBottom = b[1].get<float>() * ppu;
-    sprite.borderRight = b[2].get<float>() * ppu;
-    sprite.borderTop = b[3].get<float>() * ppu;
-}
-
-SpritePtr Cached(const std::string& key, const std::string& path, std::string_view name,
-                 float pixelsPerUnit) {
-    auto& cache = TheCache();
-    auto it = cache.sprites.find(key);
-    if (it != cache.sprites.end())
-        return it->second;
-    // A miss is cached too, so a missing sprite is logged once, not every frame.
-    auto sprite = Load(path, std::string(name), pixelsPerUnit);
-    if (sprite)
-        ApplySlice(*sprite, cache);
-    cache.sprites.emplace(key, sprite);
-    return sprite;
+// "sprite/bread.png" at density 2 is "sprite/bread@2x.png".
+std::string DenseFile(const std::string& file, int density) {
+    if (density <= 1)
+        return file;
+    const auto dot = file.rfind('.');
+    const auto stem = dot == std::string::npos ? file.size() : dot;
+    return file.substr(0, stem) + fmt::format("@{}x", density) + file.substr(stem);
 }
 
 [[maybe_unused]] const bool registered =
@@ -89,19 +60,172 @@ SpritePtr Cached(const std::string& key, const std::string& path, std::string_vi
 
 }  // namespace
 
+std::uint64_t Sprite::NewId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+SpriteLibrary::SpriteLibrary(Renderer& renderer) : renderer_(renderer) {}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
 SpritePtr SpriteLibrary::Get(std::string_view name) {
-    std::string path = "sprite/" + std::string(name);
-    return Cached(path, path, name, static_cast<float>(MORVALE_SPRITE_SCALE));
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        Log::Warning(fmt::format("No sprite : sprite/{} (no renderer)", name));
+        return nullptr;
+    }
+    return renderer->sprites().Find(name);
 }
 
 SpritePtr SpriteLibrary::LoadTexture(std::string_view path) {
-    std::string key = "texture:" + std::string(path);
-    return Cached(key, std::string(path), path, 1.0f);
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        Log::Warning(fmt::format("No sprite : {} (no renderer)", path));
+        return nullptr;
+    }
+    return renderer->sprites().FindTexture(path);
 }
 
 void SpriteLibrary::Clear() {
-    TheCache().sprites.clear();
-    TheCache().slicesLoaded = false;
+    if (Renderer* renderer = Renderer::Current())
+        renderer->sprites().Forget();
+}
+
+SpritePtr SpriteLibrary::Find(std::string_view name) {
+    std::string path = "sprite/" + std::string(name);
+    return Cached(path, path, name, MAX_DENSITY);
+}
+
+SpritePtr SpriteLibrary::FindTexture(std::string_view path) {
+    std::string key = "texture:" + std::string(path);
+    return Cached(key, std::string(path), path, 1);
+}
+
+SpritePtr SpriteLibrary::Adopt(std::string name, std::shared_ptr<Texture> texture,
+                               float pixelsPerUnit) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::move(name);
+    Entry entry;
+    if (texture != nullptr) {
+        sprite->unitSize =
+            Vector2{static_cast<float>(texture->width()), static_cast<float>(texture->height())} /
+            pixelsPerUnit;
+        entry.density = entry.maxDensity;
+    }
+    entry.texture = std::move(texture);
+    entry.failed = entry.texture == nullptr;
+    pixels_[sprite->id] = std::move(entry);
+    return sprite;
+}
+
+const Texture* SpriteLibrary::Pixels(const Sprite& sprite) {
+    auto it = pixels_.find(sprite.id);
+    if (it == pixels_.end())
+        return nullptr;
+    Entry& entry = it->second;
+    const int wanted = std::min(renderer_.spriteDensity(), entry.maxDensity);
+    if (entry.density < wanted && !entry.failed && !entry.file.empty())
+        Decode(entry, wanted, sprite.name);
+    return entry.texture.get();
+}
+
+// The densest file up to `density`; a build without denser files than those decoded keeps
+// them. A file that does not decode keeps what was there and is not tried again.
+void SpriteLibrary::Decode(Entry& entry, int density, std::string_view name) {
+    for (int d = density; d > entry.density; --d) {
+        const std::string file = DenseFile(entry.file, d);
+        if (d > 1 && !AtomicFile::Exists(file)) {
+            entry.maxDensity = d - 1;
+            continue;
+        }
+        if (auto texture = renderer_.LoadTexture(file)) {
+            entry.texture = std::move(texture);
+            entry.density = d;
+        } else {
+            entry.failed = true;
+            Log::Error(fmt::format("The pixels of sprite {} could not be decoded", name));
+        }
+        return;
+    }
+}
+
+void SpriteLibrary::Forget() {
+    sprites_.clear();
+    pixels_.clear();
+    slices_.clear();
+    slicesLoaded_ = false;
+}
+
+size_t SpriteLibrary::decodedCount() const {
+    return static_cast<size_t>(std::count_if(
+        pixels_.begin(), pixels_.end(), [](const auto& p) { return p.second.texture != nullptr; }));
+}
+
+size_t SpriteLibrary::decodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, entry] : pixels_) {
+        if (entry.texture != nullptr)
+            bytes += static_cast<size_t>(entry.texture->width()) * entry.texture->height() * 4;
+    }
+    return bytes;
+}
+
+// sprite/slices.json: {"name": [left, bottom, right, top]} in reference units.
+void SpriteLibrary::ApplySlice(Sprite& sprite) {
+    if (!slicesLoaded_) {
+        slicesLoaded_ = true;
+        auto text = Resources::LoadText("sprite/slices");
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
+        if (json.is_discarded() || !json.is_object()) {
+            Log::Error("sprite/slices.json is not valid JSON; sprites are drawn unsliced");
+            json = nlohmann::json::object();
+        }
+        for (const auto& [name, b] : json.items()) {
+            if (b.is_array() && b.size() == 4 &&
+                std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
+                slices_[name] = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                                 b[3].get<float>()};
+        }
+    }
+    if (auto it = slices_.find(sprite.name); it != slices_.end()) {
+        const auto& b = it->second;
+        sprite.borderLeft = b[0], sprite.borderBottom = b[1];
+        sprite.borderRight = b[2], sprite.borderTop = b[3];
+    }
+}
+
+SpritePtr SpriteLibrary::Cached(const std::string& key, const std::string& path,
+                                std::string_view name, int maxDensity) {
+    auto it = sprites_.find(key);
+    if (it != sprites_.end())
+        return it->second;
+    // A miss is cached too, so a missing sprite is logged once, not every frame.
+    auto& slot = sprites_[key];
+    auto file = Resources::FindFile(path, {".png", ".jpg"});
+    if (!file) {
+        Log::Warning(fmt::format("No sprite : {}", path));
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(name);
+    Entry entry;
+    entry.file = *file;
+    entry.maxDensity = maxDensity;
+    if (auto size = PngSize(*file)) {
+        sprite->unitSize = {static_cast<float>(size->width), static_cast<float>(size->height)};
+    } else {
+        // Not a PNG: its size is known only by decoding it.
+        Decode(entry, 1, name);
+        if (entry.texture == nullptr)
+            return nullptr;
+        sprite->unitSize = {static_cast<float>(entry.texture->width()),
+                            static_cast<float>(entry.texture->height())};
+    }
+    ApplySlice(*sprite);
+    pixels_[sprite->id] = std::move(entry);
+    slot = sprite;
+    return slot;
 }
 
 }  // namespace platform

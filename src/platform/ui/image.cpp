@@ -84,10 +84,11 @@ void Image::SetNativeSize() {
 }
 
 Rect Image::DrawnRect(Rect rect) const {
-    if (!preserveAspect_ || sprite_ == nullptr || sprite_->width <= 0 || sprite_->height <= 0)
+    if (!preserveAspect_ || sprite_ == nullptr || sprite_->unitSize.x <= 0 ||
+        sprite_->unitSize.y <= 0)
         return rect;
     Vector2 pivot = rectTransform()->pivot();
-    float aspect = static_cast<float>(sprite_->width) / static_cast<float>(sprite_->height);
+    float aspect = sprite_->unitSize.x / sprite_->unitSize.y;
     Rect fitted = rect;
     if (rect.width > rect.height * aspect) {
         fitted.width = rect.height * aspect;
@@ -122,15 +123,14 @@ void Image::BuildMesh(UiMesh& mesh, const CanvasScaler& scaler) const {
 }
 
 void Image::AddSliced(UiMesh& mesh, Rect rect) const {
-    if (sprite_ == nullptr || !sprite_->hasBorder() || sprite_->width <= 0 ||
-        sprite_->height <= 0) {
+    if (sprite_ == nullptr || !sprite_->hasBorder() || sprite_->unitSize.x <= 0 ||
+        sprite_->unitSize.y <= 0) {
         mesh.Quad(rect, WHOLE);
         return;
     }
     const Sprite& s = *sprite_;
-    float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.0f;
-    float left = s.borderLeft / ppu, right = s.borderRight / ppu;
-    float bottom = s.borderBottom / ppu, top = s.borderTop / ppu;
+    float left = s.borderLeft, right = s.borderRight;
+    float bottom = s.borderBottom, top = s.borderTop;
     // A rectangle smaller than its borders shrinks them alike rather than overlapping them.
     if (left + right > rect.width) {
         float k = rect.width / (left + right);
@@ -144,7 +144,7 @@ void Image::AddSliced(UiMesh& mesh, Rect rect) const {
                             rect.x + rect.width};
     std::array<float, 4> ys{rect.y, rect.y + bottom, rect.y + rect.height - top,
                             rect.y + rect.height};
-    float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    float w = s.unitSize.x, h = s.unitSize.y;
     std::array<float, 4> us{0, s.borderLeft / w, 1 - s.borderRight / w, 1};
     std::array<float, 4> vs{0, s.borderBottom / h, 1 - s.borderTop / h, 1};
     for (int row = 0; row < 3; ++row) {

@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/graphic.h"
@@ -14,8 +15,14 @@
 namespace platform {
 namespace {
 
+// A subtree under a group faded out entirely shows nothing.
+bool FadedOut(const GameObject& object) {
+    const auto* group = object.GetComponent<CanvasGroup>();
+    return group != nullptr && group->enabled() && group->alpha() <= 0;
+}
+
 void DrawTree(GameObject& object, Renderer& renderer, const CanvasScaler& scaler) {
-    if (!object.activeInHierarchy() || object.destroyed())
+    if (!object.activeInHierarchy() || object.destroyed() || FadedOut(object))
         return;
     if (Graphic* graphic = object.GetComponent<Graphic>(); graphic && graphic->enabled())
         graphic->Draw(renderer, scaler);
@@ -45,6 +52,7 @@ void DrawCanvas(Canvas& canvas, Renderer& renderer, const CanvasScaler& scaler) 
 void SceneDrawer::Draw(Renderer& renderer, Color clear) {
     CanvasScaler::SetCurrent(renderer.outputWidth(), renderer.outputHeight());
     const CanvasScaler& scaler = CanvasScaler::Current();
+    renderer.SetPixelScale(scaler.scale());
     renderer.Clear(clear);
     static DrawOrder order;
     order.Collect(scaler);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ void UiMesh::Begin(const Affine& localToPixel, const Texture* texture, Rect text
                    Color color) {
     toPixel_ = localToPixel;
     texture_ = texture;
+    sprite_ = nullptr;
     textureUv_ = textureUv;
     color_ = color;
     vertices_.clear();
@@ -18,24 +20,13 @@ void UiMesh::Begin(const Affine& localToPixel, const Texture* texture, Rect text
 }
 
 void UiMesh::Begin(const Affine& localToPixel, const Sprite* sprite, Color color) {
-    if (sprite == nullptr || sprite->texture == nullptr) {
-        Begin(localToPixel, nullptr, {0, 0, 1, 1}, color);
-        return;
-    }
-    Begin(localToPixel, sprite->texture.get(), SpriteUv(*sprite), color);
+    Begin(localToPixel, nullptr, {0, 0, 1, 1}, color);
+    sprite_ = sprite;
 }
 
 void UiMesh::Clear() {
     vertices_.clear();
     indices_.clear();
-}
-
-Rect UiMesh::SpriteUv(const Sprite& sprite) {
-    if (sprite.texture == nullptr || sprite.texture->width() <= 0 || sprite.texture->height() <= 0)
-        return {0, 0, 1, 1};
-    float tw = static_cast<float>(sprite.texture->width());
-    float th = static_cast<float>(sprite.texture->height());
-    return {sprite.x / tw, sprite.y / th, sprite.width / tw, sprite.height / th};
 }
 
 int UiMesh::Add(Vector2 local, Vector2 uv) {
@@ -61,7 +52,7 @@ void UiMesh::Quad(Rect local, Rect uv) {
     int lr = Add({local.x + local.width, local.y}, {uv.x + uv.width, uv.y});
     bool quarterTurn = std::fabs(toPixel_.a) + std::fabs(toPixel_.d) <
                        1e-4f * (std::fabs(toPixel_.b) + std::fabs(toPixel_.c));
-    if (quarterTurn && texture_ != nullptr) {
+    if (quarterTurn && (texture_ != nullptr || sprite_ != nullptr)) {
         // SDL's software renderer redraws two triangles that form an upright rectangle as a
         // plain copy and so loses a quarter turn of the picture; a centre vertex avoids that.
         int centre = Add(local.Center(), uv.Center());
@@ -78,7 +69,14 @@ void UiMesh::Quad(Rect local, Rect uv) {
 void UiMesh::Draw(Renderer& renderer) const {
     if (indices_.empty())
         return;
-    renderer.DrawGeometry(texture_, vertices_, indices_);
+    const Texture* texture = texture_;
+    if (sprite_ != nullptr) {
+        texture = renderer.sprites().Pixels(*sprite_);
+        // Pixels that cannot be had draw nothing rather than a flat box.
+        if (texture == nullptr)
+            return;
+    }
+    renderer.DrawGeometry(texture, vertices_, indices_);
 }
 
 }  // namespace platform

@@ -22,7 +22,8 @@ public:
     // Starts a new batch; `textureUv` is the picture's rectangle in the texture's 0..1
     // coordinates (y down, as textures are stored).
     void Begin(const Affine& localToPixel, const Texture* texture, Rect textureUv, Color color);
-    // The same for a sprite; a null sprite draws flat colour.
+    // The same for a sprite, whose pixels the renderer finds when the mesh is drawn; a null
+    // sprite draws flat colour. The sprite must live until then.
     void Begin(const Affine& localToPixel, const Sprite* sprite, Color color);
 
     // Empties the batch, so drawing it draws nothing.
@@ -36,14 +37,14 @@ public:
     void Draw(Renderer& renderer) const;
 
     const Texture* texture() const { return texture_; }
+    const Sprite* sprite() const { return sprite_; }
     std::span<const Vertex> vertices() const { return vertices_; }
     std::span<const int> indices() const { return indices_; }
-
-    static Rect SpriteUv(const Sprite& sprite);
 
 private:
     Affine toPixel_;
     const Texture* texture_ = nullptr;
+    const Sprite* sprite_ = nullptr;
     Rect textureUv_{0, 0, 1, 1};
     Color color_;
     std::vector<Vertex> vertices_;

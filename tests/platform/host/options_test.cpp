@@ -25,6 +25,10 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--cloud", "on"}, false},
         {{"--language", "Th"}, true},
         {{"--language"}, false},
+        {{"--sprite-scale", "3"}, true},
+        {{"--sprite-scale", "0"}, false},
+        {{"--sprite-scale", "4"}, false},
+        {{"--sprite-scale", "2x"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -52,6 +56,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     o = Options::Parse({"--language", "Zh_Trad"}, error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->language, "Zh_Trad");
+    EXPECT_EQ(o->spriteScale, 0);
+    EXPECT_EQ(Options::Parse({"--sprite-scale", "2"}, error)->spriteScale, 2);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 namespace {
@@ -28,11 +34,55 @@ protected:
         renderer.reset();
     }
     Uint32 Pixel(int x, int y) const {
+        renderer->Flush();
         return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
     }
     SDL_Surface* surface = nullptr;
     std::unique_ptr<Renderer> renderer;
 };
+
+constexpr int INDICES[] = {0, 1, 2, 0, 2, 3};
+
+// An upright quad from (x0, y0) to (x1, y1) in one colour, showing u0..u1 of the texture.
+std::array<Vertex, 4> Quad(float x0, float y0, float x1, float y1, Color color, float u0 = 0,
+                           float u1 = 1) {
+    return {{{{x0, y0}, color, {u0, 0}},
+             {{x1, y0}, color, {u1, 0}},
+             {{x1, y1}, color, {u1, 1}},
+             {{x0, y1}, color, {u0, 1}}}};
+}
+
+// A texture whose left half is `left` and right half `right` (0xAARRGGBB).
+std::shared_ptr<Texture> Halves(Renderer& renderer, int w, int h, Uint32 left, Uint32 right) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = x < w / 2 ? left : right;
+    }
+    auto texture = renderer.TextureFromSurface(s);
+    SDL_FreeSurface(s);
+    return texture;
+}
+
+// The largest difference of one channel between two ARGB pixels.
+int Difference(Uint32 a, Uint32 b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                         static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+std::vector<Uint32> Pixels(SDL_Surface* surface) {
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        pixels.insert(pixels.end(), row, row + surface->w);
+    }
+    return pixels;
+}
 
 TEST_F(RendererTest, DrawsFlatGeometryAndCapturesAPng) {
     renderer->Clear(Color::Black());
@@ -53,6 +103,15 @@ TEST_F(RendererTest, DrawsFlatGeometryAndCapturesAPng) {
     auto bytes = AtomicFile::Read(path.string());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    // Read back, the picture is the frame.
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_EQ(shot->w, 64);
+    ASSERT_EQ(shot->h, 32);
+    EXPECT_EQ(Pixels(shot), Pixels(surface));
+    SDL_FreeSurface(shot);
     std::filesystem::remove(path);
 }
 
@@ -85,6 +144,203 @@ TEST_F(RendererTest, ALargeTextureScaledOntoTheWholeOutputDrawsAndKeepsItsFlip) 
     }
 }
 
+// A flat colour drawn over nothing but the clear colour changes what the clear clears to,
+// or nothing at all; any other colour is drawn.
+TEST_F(RendererTest, AColourOverNothingButTheClearIsFoldedIntoIt) {
+    const Color red{1, 0, 0, 1};
+    struct Case {
+        const char* name;
+        std::array<Vertex, 4> quad;
+        int draws, elided;
+        Uint32 inside, outside;  // at (5, 5) and (60, 30)
+    };
+    const Case cases[] = {
+        {"opaque over the whole output", Quad(0, 0, 64, 32, red), 0, 1, 0xFF0000, 0xFF0000},
+        {"opaque over a part", Quad(0, 0, 16, 16, red), 1, 0, 0xFF0000, 0x000000},
+        {"translucent over the whole output", Quad(0, 0, 64, 32, {1, 0, 0, 0.5f}), 1, 0, 0x800000,
+         0x800000},
+        {"the clear colour again", Quad(0, 0, 16, 16, Color::Black()), 0, 1, 0x000000, 0x000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(nullptr, c.quad, INDICES);
+        renderer->Present();
+        EXPECT_EQ(renderer->lastFrameStats().draws, c.draws);
+        EXPECT_EQ(renderer->lastFrameStats().elided, c.elided);
+        EXPECT_LE(Difference(Pixel(5, 5), c.inside), 1);
+        EXPECT_LE(Difference(Pixel(60, 30), c.outside), 1);
+    }
+}
+
+// A copy the software renderer would scale, flip or tint on every frame is drawn from a
+// picture of its size once it repeats, and looks the same; one as it is needs none.
+TEST(RendererPictures, RepeatedCopiesComeFromPicturesThatLookTheSame) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    renderer.SetSkipRepeatedFrames(false);
+    auto texture = Halves(renderer, 40, 20, 0xFFFF0000, 0x8000FF00);
+    const Color white = Color::White();
+    struct Case {
+        const char* name;
+        std::array<Vertex, 4> quad;
+        size_t pictures;
+        Uint32 left, right;  // at a quarter and three quarters across, over black
+    };
+    const Case cases[] = {
+        {"as it is", Quad(0, 0, 40, 20, white), 0, 0xFF0000, 0x008000},
+        {"stretched", Quad(0, 0, 300, 150, white), 1, 0xFF0000, 0x008000},
+        {"flipped", Quad(0, 0, 40, 20, white, 1, 0), 1, 0x008000, 0xFF0000},
+        {"tinted", Quad(0, 0, 40, 20, {1, 0, 1, 1}), 1, 0xFF0000, 0x000000},
+        {"half transparent", Quad(0, 0, 40, 20, {1, 1, 1, 0.5f}), 1, 0x800000, 0x004000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Uint32> frames[2];
+        for (auto& frame : frames) {
+            renderer.Clear(Color::Black());
+            renderer.DrawGeometry(texture.get(), c.quad, INDICES);
+            renderer.Present();
+            frame = Pixels(surface);
+        }
+        EXPECT_EQ(renderer.pictures().pictureCount(), c.pictures);
+        int worst = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i)
+            worst = std::max(worst, Difference(frames[0][i], frames[1][i]));
+        EXPECT_LE(worst, 4);
+        const float w = c.quad[1].position.x, h = c.quad[2].position.y;
+        const auto at = [&](float share) {
+            return frames[1][static_cast<size_t>(h / 2) * 480 + static_cast<size_t>(w * share)];
+        };
+        EXPECT_LE(Difference(at(0.25f), c.left), 4);
+        EXPECT_LE(Difference(at(0.75f), c.right), 4);
+        renderer.Clear(Color::Black());
+        renderer.Present();
+        for (int i = 0; i < 200; ++i)
+            renderer.Present();
+    }
+}
+
+// A frame that would draw what is on screen already is neither drawn nor presented; one
+// that differs, or follows the window's exposure, is.
+TEST_F(RendererTest, AFrameThatRepeatsTheOneOnScreenIsNotDrawnAgain) {
+    const auto red = Quad(0, 0, 16, 16, {1, 0, 0, 1});
+    const auto green = Quad(0, 0, 16, 16, {0, 1, 0, 1});
+    struct Step {
+        const char* name;
+        const std::array<Vertex, 4>* quad;
+        bool invalidate;
+        bool repeated;
+        Uint32 pixel;
+    };
+    const Step steps[] = {
+        {"first", &red, false, false, 0xFF0000},
+        {"the same", &red, false, true, 0xFF0000},
+        {"another", &green, false, false, 0x00FF00},
+        {"exposed", &green, true, false, 0x00FF00},
+        {"the same again", &green, false, true, 0x00FF00},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.invalidate)
+            renderer->InvalidateShown();
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(nullptr, *step.quad, INDICES);
+        renderer->Present();
+        EXPECT_EQ(renderer->lastFrameStats().repeated, step.repeated);
+        EXPECT_EQ(renderer->lastFrameStats().draws, step.repeated ? 0 : 1);
+        EXPECT_EQ(Pixel(5, 5) & 0xFFFFFFu, step.pixel);
+    }
+}
+
+// Pieces of a nine-slice copied one by one may show a texel more or less at their seams than
+// the picture made of them later: a screen at rest must end up showing the picture.
+TEST_F(RendererTest, AScreenAtRestShowsANineSliceFromItsPicture) {
+    auto texture = Halves(*renderer, 12, 12, 0xFFFF0000, 0xFF0000FF);
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    for (int piece = 0; piece < 3; ++piece) {
+        const float x = static_cast<float>(piece) * 20.0f, u = static_cast<float>(piece) / 3.0f;
+        for (const Vertex& v : Quad(x, 0, x + 20, 30, Color::White(), u, u + 1.0f / 3))
+            vertices.push_back(v);
+        for (int i : INDICES)
+            indices.push_back(piece * 4 + i);
+    }
+    const bool repeated[] = {false, false, true, true};
+    for (size_t frame = 0; frame < std::size(repeated); ++frame) {
+        SCOPED_TRACE(frame);
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(texture.get(), vertices, indices);
+        renderer->Present();
+        EXPECT_EQ(renderer->lastFrameStats().repeated, repeated[frame]);
+    }
+    EXPECT_EQ(renderer->pictures().pictureCount(), 1u);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(Pixel(55, 5) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// A whole texture turned is drawn from a picture of it turned once it repeats; the turn is
+// kept to 1/256 of a circle and the picture scaled to the size shown, so only its edges may
+// differ from the triangles drawn the first time.
+TEST(RendererPictures, ATurnedTextureLooksTheSameFromItsPicture) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    renderer.SetSkipRepeatedFrames(false);
+    auto texture = Halves(renderer, 24, 24, 0xFFFF0000, 0xFF0000FF);
+    // Turned by 30 degrees about (50, 50) and shrunk to 0.8: 19.2 pixels a side.
+    const float c = std::cos(0.5236f) * 9.6f, s = std::sin(0.5236f) * 9.6f;
+    const Color faded{1, 1, 1, 0.75f};
+    const std::array<Vertex, 4> quad{{{{50 - c + s, 50 - s - c}, faded, {0, 0}},
+                                      {{50 + c + s, 50 + s - c}, faded, {1, 0}},
+                                      {{50 + c - s, 50 + s + c}, faded, {1, 1}},
+                                      {{50 - c - s, 50 - s + c}, faded, {0, 1}}}};
+    std::vector<Uint32> frames[2];
+    for (auto& frame : frames) {
+        renderer.Clear(Color::Black());
+        renderer.DrawGeometry(texture.get(), quad, INDICES);
+        renderer.Present();
+        frame = Pixels(surface);
+    }
+    EXPECT_EQ(renderer.pictures().pictureCount(), 1u);
+    int differing = 0, painted = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        differing += Difference(frames[0][i], frames[1][i]) > 40;
+        painted += (frames[0][i] & 0xFFFFFFu) != 0;
+    }
+    EXPECT_GT(painted, 300);
+    EXPECT_LT(differing, painted / 5);
+    // Red on the left of the turned picture, blue on its right, both at three quarters.
+    EXPECT_LE(Difference(frames[1][50 * 100 + 45], 0xFFBF0000), 4);
+    EXPECT_LE(Difference(frames[1][52 * 100 + 55], 0xFF0000BF), 4);
+}
+
+TEST(RendererPictures, TexturesAreOpaqueOnlyWithoutATransparentPixel) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    EXPECT_TRUE(Halves(renderer, 8, 8, 0xFF102030, 0xFF405060)->opaque());
+    EXPECT_FALSE(Halves(renderer, 8, 8, 0xFF102030, 0xFE405060)->opaque());
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+    auto converted = renderer.TextureFromSurface(rgb);
+    SDL_FreeSurface(rgb);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(converted->opaque());
+}
+
+// SDL frees a renderer's textures with it; a texture kept longer must not free its own
+// again, and draws nothing.
+TEST(RendererPictures, ATextureThatOutlivesItsRendererNamesNothing) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto renderer = std::make_unique<Renderer>(SDL_CreateSoftwareRenderer(surface), surface);
+    auto texture = Halves(*renderer, 8, 8, 0xFF102030, 0xFF405060);
+    ASSERT_NE(texture->native(), nullptr);
+    renderer.reset();
+    EXPECT_EQ(texture->native(), nullptr);
+    texture.reset();
+}
+
 TEST_F(RendererTest, TextIsCachedByTextAndStyle) {
     TextStyle style;
     style.pixelSize = 16;
@@ -108,11 +364,46 @@ TEST_F(RendererTest, SpritesLoadFromResourcesAndAMissOnlyLogsOnce) {
     Log::SetEchoToStderr(true);
     Log::Unsubscribe(id);
     EXPECT_EQ(warnings, 1);
+    EXPECT_NE(SpriteLibrary::Get("char_01_base"), nullptr);
+}
 
+// Finding a sprite reads its size only; its pixels are decoded when they are first needed,
+// at the smallest density that is sharp for the output, and again when the output grows.
+TEST_F(RendererTest, ASpriteIsDecodedWhenFirstDrawnAtTheDensityTheOutputNeeds) {
+    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+    SpritePtr sprite = SpriteLibrary::Get("bg_ingame");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->size().x, 480.0f);
+    EXPECT_EQ(sprite->size().y, 800.0f);
+    EXPECT_EQ(renderer->sprites().decodedCount(), 0u);
+    struct Case {
+        float pixelScale;
+        int density;
+    };
+    // Growing outputs switch up; a smaller one keeps the denser pixels already decoded.
+    const Case cases[] = {{1.0f, 1}, {1.25f, 2}, {2.0f, 2}, {2.5f, 3}, {4.0f, 3}, {1.0f, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelScale);
+        renderer->SetPixelScale(c.pixelScale);
+        const Texture* pixels = renderer->sprites().Pixels(*sprite);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->width(), 480 * c.density);
+        EXPECT_EQ(pixels->height(), 800 * c.density);
+        EXPECT_TRUE(pixels->opaque());
+    }
+    EXPECT_EQ(renderer->sprites().decodedCount(), 1u);
+}
+
+TEST_F(RendererTest, AFixedSpriteDensityHoldsWhateverTheOutput) {
+    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
     SpritePtr sprite = SpriteLibrary::Get("char_01_base");
-    if (sprite == nullptr)
-        GTEST_SKIP() << "the build has no bread sprites yet";
-    EXPECT_FLOAT_EQ(sprite->size().x * MORVALE_SPRITE_SCALE, static_cast<float>(sprite->width));
+    ASSERT_NE(sprite, nullptr);
+    renderer->SetFixedSpriteDensity(3);
+    renderer->SetPixelScale(1.0f);
+    const Texture* pixels = renderer->sprites().Pixels(*sprite);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(pixels->width()), sprite->size().x * 3);
+    EXPECT_FALSE(pixels->opaque());
 }
 
 }  // namespace

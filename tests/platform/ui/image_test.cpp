@@ -158,19 +158,24 @@ TEST(Image, RadialFillSweepsFromTheTop) {
     }
 }
 
+// The second draw comes from the picture the renderer keeps of the stretched slices.
 TEST(Image, SlicedKeepsItsBordersAtTheirSize) {
     DrawFixture f;
     // 30 px wide: 10 red, 10 green, 10 blue; borders of 10 px at 2 px per unit = 5 units.
     auto sprite = std::make_shared<Sprite>(
         *ui_test::MakeSprite(f.headless.Stripes(30, 30, {RED, GREEN, BLUE}), "panel", 2.0f));
-    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 10;
+    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 5;
     Image* image = f.MakeImage({0, 0}, {300, 60}, sprite);
     image->SetType(Image::Type::Sliced);
-    f.Draw();
-    EXPECT_EQ(f.At({92, 400}), RED);     // 2 units into the 5-unit left border
-    EXPECT_EQ(f.At({240, 400}), GREEN);  // the stretched middle
-    EXPECT_EQ(f.At({388, 400}), BLUE);   // 2 units from the right edge
-    EXPECT_EQ(f.At({100, 400}), GREEN);  // past the border already
+    for (const char* draw : {"first draw", "from the picture"}) {
+        SCOPED_TRACE(draw);
+        f.Draw();
+        EXPECT_EQ(f.At({92, 400}), RED);     // 2 units into the 5-unit left border
+        EXPECT_EQ(f.At({240, 400}), GREEN);  // the stretched middle
+        EXPECT_EQ(f.At({388, 400}), BLUE);   // 2 units from the right edge
+        EXPECT_EQ(f.At({100, 400}), GREEN);  // past the border already
+    }
+    EXPECT_EQ(f.headless.renderer().pictures().pictureCount(), 1u);
 }
 
 TEST(Image, FollowsRotationAndScaleOfItsParents) {

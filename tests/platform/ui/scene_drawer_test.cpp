@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/resources.h"
+#include "platform/render/sprite_library.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/ui_mesh.h"
@@ -139,6 +142,72 @@ TEST(Camera, DepthShrinksSpritesAndRaisesThemTowardTheVanishingPoint) {
         GameObject::Destroy(&sprite->gameObject());
         platform::testing::StepFrame();
     }
+}
+
+// Counts the calls the drawer makes to it.
+class CountingGraphic : public Graphic {
+public:
+    int draws = 0;
+    void Draw(Renderer&, const CanvasScaler&) override { ++draws; }
+};
+
+TEST(SceneDrawer, ASubtreeFadedOutByItsGroupIsNotWalked) {
+    struct Case {
+        float alpha;
+        bool groupEnabled;
+        int draws;
+    };
+    const Case cases[] = {{0.0f, true, 0}, {0.5f, true, 1}, {0.0f, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "alpha " << c.alpha << ", group " << (c.groupEnabled ? "on" : "off"));
+        WorldFixture f;
+        GameObject* root = MakeCanvas("Canvas");
+        GameObject* group = MakeBox("Group", root, {0, 0}, {100, 100});
+        auto* fade = group->AddComponent<CanvasGroup>();
+        fade->SetAlpha(c.alpha);
+        fade->SetEnabled(c.groupEnabled);
+        auto* leaf = MakeBox("Leaf", group, {0, 0}, {50, 50})->AddComponent<CountingGraphic>();
+        f.Draw();
+        EXPECT_EQ(leaf->draws, c.draws);
+    }
+}
+
+TEST(SceneDrawer, SpritesAreDecodedAtTheDensityTheOutputNeeds) {
+    struct Case {
+        int width, height, density;
+    };
+    const Case cases[] = {{480, 800, 1},  {1000, 800, 1},  {600, 1000, 2},
+                          {960, 1600, 2}, {1000, 1700, 3}, {1440, 2400, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        ui_test::Headless headless(c.width, c.height);
+        ui_test::UiFixture ui;
+        SceneDrawer::Draw(headless.renderer(), Color::Black());
+        EXPECT_EQ(headless.renderer().spriteDensity(), c.density);
+    }
+}
+
+// A popup built hidden at start-up costs no decoding until it is first shown.
+TEST(SceneDrawer, AHiddenImageDecodesNothingUntilItIsShown) {
+    WorldFixture f;
+    const std::string previousRoot = Resources::Root();
+    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+    GameObject* root = MakeCanvas("Canvas");
+    GameObject* popup = MakeBox("Popup", root, {0, 0}, {400, 220});
+    popup->SetActive(false);
+    Image* art = Image::CreateDecoration("Art", popup, "tutorial_sort");
+    ASSERT_NE(art->sprite(), nullptr);
+    EXPECT_EQ(art->sprite()->size().x, 400.0f);
+    SpriteLibrary& library = f.headless.renderer().sprites();
+    f.Draw();
+    EXPECT_EQ(library.decodedCount(), 0u);
+    popup->SetActive(true);
+    f.Draw();
+    EXPECT_EQ(library.decodedCount(), 1u);
+    EXPECT_NE(f.At({240, 400}), 0x000000u);
+    library.Forget();
+    Resources::SetRoot(previousRoot);
 }
 
 TEST(Camera, ScaleOfTheObjectAndItsParentsMultipliesTheDrawnSize) {

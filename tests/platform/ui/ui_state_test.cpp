@@ -17,7 +17,7 @@ using ui_test::MakeCanvas;
 SpritePtr NamedSprite(std::string name) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
-    sprite->width = sprite->height = 30;
+    sprite->unitSize = {30, 30};
     return sprite;
 }
 

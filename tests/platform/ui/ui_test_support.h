@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
@@ -46,7 +47,7 @@ public:
     SDL_Surface* surface() { return surface_; }
 
     std::uint32_t Pixel(int x, int y) {
-        SDL_RenderFlush(renderer_->native());
+        renderer_->Flush();
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
         return row[x] & 0xFFFFFFu;  // RGB only; the surface's alpha is not the frame's
@@ -89,15 +90,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
+// A sprite of the current renderer drawn from `texture`.
 inline SpritePtr MakeSprite(std::shared_ptr<Texture> texture, std::string name,
                             float pixelsPerUnit = 1.0f) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::move(name);
-    sprite->width = texture->width();
-    sprite->height = texture->height();
-    sprite->texture = std::move(texture);
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    return sprite;
+    return Renderer::Current()->sprites().Adopt(std::move(name), std::move(texture), pixelsPerUnit);
 }
 
 inline GameObject* MakeCanvas(std::string name, int sortingOrder = 0, bool expand = false) {

@@ -1,0 +1,91 @@
+#include "platform/host/application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t CLEAR = 0x102030;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest()
+        : dir_(fs::temp_directory_path() / ("morvale-app-" + std::to_string(::getpid()))) {
+        Log::SetEchoToStderr(false);
+        Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+    }
+    ~ApplicationTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+        Log::SetEchoToStderr(true);
+    }
+
+    Options HeadlessOptions() const {
+        Options options;
+        options.headless = true;
+        options.dataDir = (dir_ / "data").string();
+        options.cacheDir = (dir_ / "cache").string();
+        return options;
+    }
+    std::string ShotPath(int run) const {
+        return (dir_ / ("shot" + std::to_string(run) + ".png")).string();
+    }
+
+    // Pixels of the PNG at `path` that are not the clear colour.
+    static int PaintedPixels(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded == nullptr)
+            return -1;
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        int painted = 0;
+        for (int y = 0; y < shot->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < shot->w; ++x)
+                painted += (row[x] & 0xFFFFFFu) != CLEAR;
+        }
+        SDL_FreeSurface(shot);
+        return painted;
+    }
+
+private:
+    fs::path dir_;
+};
+
+// Each application draws its sprites from its own renderer, so the second one in a process
+// shows them as the first did rather than drawing textures that died with the first.
+TEST_F(ApplicationTest, ASecondApplicationInTheProcessDrawsItsSprites) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first application" : "the second application");
+        Application app(HeadlessOptions());
+        ASSERT_TRUE(app.Init());
+        app.SetClearColor(Color::FromRgb(0x10, 0x20, 0x30));
+        GameObject* root = GameObject::CreateUI("Canvas");
+        root->AddComponent<Canvas>();
+        ASSERT_NE(Image::CreateDecoration("Backdrop", root, "bg_ingame")->sprite(), nullptr);
+        ASSERT_TRUE(app.Capture(ShotPath(run)));
+        EXPECT_GT(PaintedPixels(ShotPath(run)), 480 * 800 / 2);
+        EXPECT_GT(app.renderer().lastFrameStats().draws, 0);
+        EXPECT_EQ(app.renderer().lastFrameStats().failures, 0);
+    }
+}
+
+}  // namespace
+}  // namespace platform
