@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/services/cloud_limits.h"
@@ -15,7 +16,6 @@ namespace cloudserver {
 namespace {
 
 // Threads for ordinary requests, besides one for each open message stream.
-constexpr std::size_t REQUEST_THREADS = 16;
 
 CloudApi::Request ToApi(const httplib::Request& request) {
     CloudApi::Request api;
@@ -67,7 +67,8 @@ bool CloudServer::Impl::MakeHttp(std::string& error) {
     } else {
         http = std::make_unique<httplib::Server>();
     }
-    const std::size_t threads = REQUEST_THREADS + static_cast<std::size_t>(settings.maxStreams);
+    const std::size_t threads = std::max<std::size_t>(options.requestThreads, 1) +
+                                static_cast<std::size_t>(settings.maxStreams);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http->set_payload_max_length(platform::CloudLimits::MAX_BODY_BYTES);
     // Small answers go out at once rather than waiting on the client's delayed ack.
@@ -160,6 +161,8 @@ bool CloudServer::Start(std::string& error) {
     if (!settings)
         return false;
     s.settings = *settings;
+    if (s.options.maxStreams)
+        s.settings.maxStreams = std::min(s.settings.maxStreams, *s.options.maxStreams);
     s.storage = SqliteStorage::Open(DatabaseFile(s.options.dataDir), error);
     if (s.storage == nullptr)
         return false;

@@ -34,6 +34,10 @@ public:
         ServerLog log;
         // One line per request (method, path without its query, status).
         bool accessLog = false;
+        // Threads for requests, and a bound on open message streams below the settings'
+        // (each holds a thread): a server inside the game serves one player.
+        std::size_t requestThreads = 16;
+        std::optional<std::int64_t> maxStreams;
     };
 
     explicit CloudServer(Options options);

@@ -16,6 +16,10 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Start(const std::string& dataD
     options.dataDir = dataDir + "/cloud";
     options.host = "127.0.0.1";
     options.port = 0;
+    // One player: a couple of request threads and one message stream with room for a
+    // reconnection, where a hosted server keeps dozens.
+    options.requestThreads = 2;
+    options.maxStreams = 2;
     // The game's wall clock is local time; read as UTC it names the player's own week,
     // which the server's zone window always holds.
     options.clock = [] {
