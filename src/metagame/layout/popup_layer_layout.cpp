@@ -3,9 +3,11 @@
 #include "metagame/layout/popup_alert_layout.h"
 #include "metagame/layout/popup_cash_shop_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
+#include "metagame/layout/popup_gift_layout.h"
 #include "metagame/layout/popup_item_buy_layout.h"
 #include "metagame/layout/popup_item_shop_layout.h"
 #include "metagame/layout/popup_reward_alert_layout.h"
+#include "metagame/layout/popup_stage_clear_layout.h"
 #include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
 #include "metagame/popup_manager.h"
@@ -31,6 +33,8 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupItemBuyLayout::Build(layer);
     PopupCashShopLayout::Build(layer);
     PopupRewardAlertLayout::Build(layer);
+    PopupStageClearLayout::Build(layer);
+    PopupGiftLayout::Build(layer);
 
     // Last, so that it registers every popup above when it wakes.
     return layer->AddComponent<PopupManager>();
