@@ -90,6 +90,9 @@ float PopupStageClear::GaugeWidth(float fill) {
 void PopupStageClear::OnEnable() {
     _coinsOwed = true;
     SetText(m_Title, ExtensionMethod::LocaleUpper(KEY_TITLE));
+    // The body is the hint that a tap skips the scroll; it goes with the scroll.
+    SetText(m_Contents, ExtensionMethod::Locale(KEY_SKIP));
+    SetActive(m_Contents, true);
     for (const auto& [label, key] : m_Captions)
         SetText(label, ExtensionMethod::Locale(key));
     const int total = FillSheet();
@@ -193,6 +196,7 @@ platform::Routine PopupStageClear::Co_ScrollAni(float speed) {
     }
     if (m_Scroll != nullptr)
         m_Scroll->SetVerticalNormalizedPosition(0.0f);
+    SetActive(m_Contents, false);
     CreditRoundCoins();
     SetActive(m_Ranking, true);
     co_await platform::WaitForSeconds(RANKING_PAUSE);

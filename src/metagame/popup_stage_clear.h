@@ -45,6 +45,7 @@ public:
     static constexpr int DEFAULT_GIFT_REQUIREMENT = 28800;
 
     static constexpr const char* KEY_TITLE = "UI_RESULT_TITLE";
+    static constexpr const char* KEY_SKIP = "UI_TAP_TO_SKIP";
     static constexpr const char* KEY_ROW = "UI_SHEET_ROW";
     static constexpr const char* KEY_POINTS = "UI_POINTS_FORMAT";
     static constexpr const char* KEY_COMBO = "UI_COMBO_COUNT";

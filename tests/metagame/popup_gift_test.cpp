@@ -233,7 +233,10 @@ TEST_F(GiftTest, BothButtonsCloseThroughOnCloseAndTheRecordIsSaved) {
         scene.TakeEffects();
         Pick(gift, 2);
         EXPECT_EQ(MVUser::GiftPoint(), 0);
-        EXPECT_EQ(scene.TakeEffects(), (std::vector<std::string>{"LevelDone2"}));
+        // After the coin sound when the box held coins.
+        const std::vector<std::string> effects = scene.TakeEffects();
+        ASSERT_FALSE(effects.empty());
+        EXPECT_EQ(effects.back(), "LevelDone2");
         if (std::string(button) == "ok") {
             App::AdManager::SetLoadedRewardBasedVideo(true);
             gift->OnExtra();

@@ -68,7 +68,8 @@ TEST(PopupManagerRegistration, ChildrenInOrderNamedWithoutUnderscores) {
 TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
               (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
-                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert"}));
+                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert",
+                     "PopupStageClear", "PopupGift"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));

@@ -216,14 +216,17 @@ TEST_F(StageClearTest, TheCoinsAreCreditedAtTheEndOfTheScrollAndSaved) {
     MVUser::Cash(10);
     Round({{1, 1}}, 0, 90);
     PopupStageClear* popup = Show();
+    EXPECT_EQ(Text(popup->m_Contents), "탭하여 건너뛰기");
     StepSeconds(3.2);
+    EXPECT_TRUE(Shown(popup->m_Contents)) << "the hint stays while the sheet scrolls";
     EXPECT_EQ(MVUser::Cash(), 10);
-    EXPECT_TRUE(PlayData::IsPlaying) << "the counter shows the round's coins until then";
+    EXPECT_TRUE(PlayData::IsPlaying) << "left as the round left it until then";
     EXPECT_FALSE(Shown(popup->m_Ranking));
     StepSeconds(0.2);
     EXPECT_EQ(MVUser::Cash(), 100);
     EXPECT_FALSE(PlayData::IsPlaying);
     EXPECT_TRUE(Shown(popup->m_Ranking));
+    EXPECT_FALSE(Shown(popup->m_Contents));
     EXPECT_FALSE(Shown(popup->m_Bottom));
     EXPECT_FLOAT_EQ(popup->m_Scroll->verticalNormalizedPosition(), 0.0f);
     StepSeconds(1.0);

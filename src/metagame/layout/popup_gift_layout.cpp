@@ -42,7 +42,8 @@ constexpr Vector2 PIECES_AT{0.0f, -128.0f};
 constexpr float PIECES_SCALE = 0.58f;
 constexpr Vector2 PIECES_SIZE{PopupGift::BREAD_GAUGE_EMPTY_WIDTH + PopupGift::BREAD_GAUGE_RANGE,
                               PopupGift::BREAD_GAUGE_HEIGHT};
-constexpr float PIECES_FONT = 30.0f;
+constexpr Vector2 PIECES_LABEL_SIZE{128.0f, 40.0f};
+constexpr float PIECES_FONT = 18.0f;
 constexpr Vector2 EXTRA_SIZE{300.0f, PopupLayout::BUTTON_HEIGHT};
 constexpr Vector2 OK_SIZE{220.0f, PopupLayout::BUTTON_HEIGHT};
 constexpr float ICON_FROM_LEFT = 44.0f;
@@ -104,9 +105,11 @@ void BuildPieces(PopupGift* popup, GameObject* reward, size_t pos) {
     fill->rectTransform()->SetPivot({0.0f, 0.5f});
     Sliced(fill, "gift_gauge_fill", GAUGE_GOLD);
     popup->m_BreadCntGauges[pos] = fill->rectTransform();
-    popup->m_BreadCnts[pos] =
-        PopupLayout::AddLine(panel, "BreadCnt", Style::White, {0.0f, 0.0f},
-                             {PIECES_SIZE.x - 16.0f, PIECES_SIZE.y}, PIECES_FONT);
+    // The words keep a readable size whatever the gauge is shrunk to.
+    Text* count = PopupLayout::AddLine(panel, "BreadCnt", Style::White, {0.0f, 0.0f},
+                                       PIECES_LABEL_SIZE, PIECES_FONT);
+    count->transform().SetLocalScale(1.0f / PIECES_SCALE);
+    popup->m_BreadCnts[pos] = count;
     popup->m_BreadGauges[pos] = panel;
     panel->SetActive(false);
 }

@@ -74,6 +74,7 @@ constexpr Vector2 GIFT_CAPTION_AT{-160.0f, 0.0f};
 constexpr Vector2 GIFT_CAPTION_SIZE{130.0f, 36.0f};
 constexpr Vector2 BONUS_AT{10.0f, 0.0f};
 constexpr Vector2 BONUS_SIZE{250.0f, 44.0f};
+constexpr Vector2 SKIP_SIZE{300.0f, 40.0f};
 
 constexpr float BOTTOM_Y = -405.0f;
 constexpr Vector2 ICON_BUTTON{88.0f, 88.0f};
@@ -88,6 +89,8 @@ constexpr Color ROW_CREAM = Color::FromRgb(0xFB, 0xE6, 0xBE);
 constexpr Color GAUGE_BACK = Color::FromRgb(0x6B, 0x3E, 0x26);
 constexpr Color GAUGE_GOLD = Color::FromRgb(0xFF, 0xC5, 0x33);
 constexpr Color RULE = Color::FromRgb(0x47, 0x2E, 0x1B, 90);
+constexpr Color PRESENT_GREY = Color::FromRgb(0xBD, 0xB3, 0xA8);
+constexpr Color PRESENT_RED = Color::FromRgb(0xE8, 0x50, 0x5B);
 
 GameObject* Box(const std::string& name, GameObject* parent, Vector2 at, Vector2 size) {
     GameObject* object = GameObject::CreateUI(name, parent);
@@ -193,6 +196,15 @@ void BuildSheet(PopupStageClear* popup, GameObject* card) {
     scroll->SetContentHeight(PopupStageClear::SheetHeight(0));
 }
 
+// Until the present's picture lands, a plain square in its colour holds its place.
+Image* Present(GameObject* parent, const char* name, const char* sprite, Vector2 at,
+               Color fallback) {
+    Image* image = PopupLayout::AddPicture(parent, name, sprite, at, PRESENT_SIZE);
+    if (image->sprite() == nullptr)
+        image->SetColor(fallback);
+    return image;
+}
+
 void BuildGauge(PopupStageClear* popup, GameObject* card) {
     GameObject* panel = Box("BonusGift", card, {0.0f, GAUGE_Y}, GAUGE_SIZE);
     Plate(panel, "gift_gauge_bg", GAUGE_BACK, true);
@@ -206,13 +218,12 @@ void BuildGauge(PopupStageClear* popup, GameObject* card) {
             "UI_GIFT_POINTS", Style::White);
     popup->m_BonusPoint =
         Line(panel, "BonusPoint", Style::White, BONUS_AT, BONUS_SIZE, 24.0f, Align::MiddleCenter);
-    popup->m_GiftOff =
-        PopupLayout::AddPicture(panel, "GiftOff", "gift_icon_off", PRESENT_AT, PRESENT_SIZE);
+    popup->m_GiftOff = Present(panel, "GiftOff", "gift_icon_off", PRESENT_AT, PRESENT_GREY);
     GameObject* on = Box("GiftOn", panel, PRESENT_AT, PRESENT_HIT);
     // The hit area is larger than the picture, for thumbs.
     auto* hit = on->AddComponent<Image>();
     hit->SetColor(Color::Clear());
-    Image* present = PopupLayout::AddPicture(on, "Icon", "gift_icon_on", {}, PRESENT_SIZE);
+    Image* present = Present(on, "Icon", "gift_icon_on", {}, PRESENT_RED);
     auto* button = on->AddComponent<platform::Button>();
     button->SetTargetGraphic(present);
     button->onClick.AddListener([popup] { popup->ShowGift(); });
@@ -272,6 +283,9 @@ PopupStageClear* PopupStageClearLayout::Build(GameObject* layer) {
         Line(card, "Ranking", Style::Gain, RANK_AT, RANK_SIZE, 22.0f, Align::MiddleCenter);
     popup->m_Ranking->gameObject().SetActive(false);
     BuildSheet(popup, card);
+    // Where the gauge comes later: the gauge waits for the scroll the hint is about.
+    popup->m_Contents = Line(card, "Contents", Style::White, {0.0f, GAUGE_Y}, SKIP_SIZE, 22.0f,
+                             Align::MiddleCenter);
     BuildGauge(popup, card);
     BuildBottom(popup, card);
     return popup;
