@@ -9,6 +9,7 @@
 #include "app/mv_sound_manager.h"
 #include "metagame/gift_box_wobble.h"
 #include "metagame/popup_manager.h"
+#include "metagame/ui_controller.h"
 #include "platform/core/color.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
@@ -32,7 +33,6 @@ using VelkUtil::ExtensionMethod;
 // A preview is what the box might have held; a picked amount is what the player got.
 constexpr platform::Color PREVIEW = platform::Color::FromRgb(0xE5, 0x39, 0x35);
 constexpr platform::Color PICKED = platform::Color::FromRgb(0x47, 0x2E, 0x1B);
-constexpr int MAX_BREAD_LEVEL = 10;
 
 void SetText(platform::Text* label, const std::string& text) {
     if (label != nullptr)
@@ -176,8 +176,9 @@ void PopupGift::OnSelectItem(int idx) {
 void PopupGift::ShowBreadGauge(size_t pos, int bread) {
     const int level = MVUser::BreadLV(bread);
     const int held = MVUser::BreadCnt(bread);
-    const auto next =
-        level < MAX_BREAD_LEVEL ? Server::Static::BreadLevel::Get(level + 1) : nullptr;
+    const auto next = level < UIController::MAX_BREAD_LEVEL
+                          ? Server::Static::BreadLevel::Get(level + 1)
+                          : nullptr;
     float ratio = 1.0f;
     std::string text = ExtensionMethod::Locale(KEY_MAX);
     if (next != nullptr) {
