@@ -252,6 +252,7 @@ void AppCommon::ShowAdBanner() {}
 void AppCommon::ShowAd_OnGameClear() {}
 void AppCommon::HideAdBanner() {}
 void AppCommon::RequestRewardAd() {}
+void AppCommon::StopLoadingInterstitial() {}
 
 void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
     AdManager::ShowRewardBasedVideo(callback);

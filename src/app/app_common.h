@@ -97,6 +97,8 @@ public:
     void HideAdBanner();
     void RequestRewardAd();
     void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    // Gives up an interstitial that is still loading, so it does not show on a later screen.
+    void StopLoadingInterstitial();
     // The platform's game services on the desktop: signed out, and nothing shows a screen.
     static bool IsEnabledSocialLogin();
     void Social_Login();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ad_manager.h"
 #include "app/app_common.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
@@ -25,6 +26,11 @@ namespace {
 
 using App::ELanguage;
 using metagame_test::StepSeconds;
+
+// The shell as the root has it: its `instance` plays the videos.
+struct Shell : App::AppCommon {
+    Shell() { _instance.Claim(this); }
+};
 
 // The offer as the round opens it: the round waits for one answer through the HUD.
 struct StageFailTest : ::testing::Test {
@@ -59,7 +65,7 @@ struct StageFailTest : ::testing::Test {
 
     metagame_test::SoundScene scene;
     PopupManager* manager = PopupLayerLayout::Build(nullptr);
-    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<App::AppCommon>();
+    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<Shell>();
     std::vector<bool> answers;
 };
 
@@ -109,6 +115,30 @@ TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
         EXPECT_EQ(platform::Analytics::Events()[0].params["stage"], 3);
         StepSeconds(0.5);
     }
+}
+
+// A loaded video is the one way offered; watched, it continues like coins, for free.
+TEST_F(StageFailTest, ALoadedVideoIsOfferedInsteadOfCoinsAndPaysTheContinue) {
+    MVUser::Cash(250);
+    App::AdManager::SetLoadedRewardBasedVideo(true);
+    PopupStageFail* offer = Offer();
+    EXPECT_TRUE(offer->m_Ad->activeSelf());
+    EXPECT_FALSE(offer->m_Coin->activeSelf());
+    offer->OnOk();
+    EXPECT_EQ(MVUser::Cash(), 250);
+    auto* notice = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(static_cast<Popup*>(notice), offer);
+    notice->OnOk();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+// A video that did not play grants nothing and leaves the offer waiting.
+TEST_F(StageFailTest, AVideoThatDoesNotPayLeavesTheOfferOpen) {
+    PopupStageFail* offer = Offer();
+    offer->OnOk();
+    EXPECT_EQ(PopupManager::GetCurrentPopup(), offer);
+    EXPECT_TRUE(answers.empty());
 }
 
 // Told why nothing happened, the player is back at the offer once the note is closed.

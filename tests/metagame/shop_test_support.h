@@ -38,6 +38,9 @@ class TestRoot : public App::AppCommon {
 public:
     TestRoot() { _instance.Claim(this); }
     void MakeCloudAvailable() { dependencyStatus_ = DependencyStatus::Available; }
+    // The stage clear's interstitials, counted instead of shown.
+    void ShowAd_OnGameClear() override { ++interstitials; }
+    int interstitials = 0;
 };
 
 // The shops as the lobby opens them: the shipped texts in English, the prices above, a

@@ -79,6 +79,9 @@ ALLOW_SAME_AS_EN = {
     # The Korean screens show these texts in Latin letters, exactly as written.
     "UI_BEST_SCORE_FORMAT": frozenset({"ko"}),
     "UI_LEVEL_FORMAT": frozenset({"ko"}),
+    "UI_SHEET_ROW": frozenset({"ko"}),
+    # The score unit as the result screen writes it; Japanese screens use it too.
+    "UI_POINTS_FORMAT": frozenset({"ko", "ja"}),
 }
 
 # Texts whose leading or trailing space is part of the fixed wording.
@@ -121,6 +124,8 @@ FIXED_KO = {
     "UI_SHARE_TITLE": "Morvale 주간 순위",
     "UI_SHARE_RANK_LINE": "{0}등: {1} ({2}pt)",
     "UI_MAIL_USER_INFO": "유저 정보 : {0}",
+    "UI_SHEET_ROW": ": {0} pt  x  {1}",
+    "UI_POINTS_FORMAT": "{0} pt",
 }
 
 # Button captions: a warning when a column runs much longer than the English one.

@@ -8,6 +8,7 @@
 #include "metagame/popup_manager.h"
 #include "metagame/popup_tutorial.h"
 #include "metagame/shop_automation.h"
+#include "metagame/stage_clear_automation.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
@@ -33,6 +34,7 @@ void GameScene::RegisterDumps() {
     RegisterDeviceServices();
     InGame::RoundAutomation::Register();
     MetaGame::ShopAutomation::Register();
+    MetaGame::StageClearAutomation::Register();
     platform::AutomationRegistry::RegisterDump("language", [] {
         return nlohmann::json(AppCommon::LanguageName(AppCommon::CurrentLanguage()));
     });

@@ -3,12 +3,14 @@
 #include "metagame/layout/popup_alert_layout.h"
 #include "metagame/layout/popup_cash_shop_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
+#include "metagame/layout/popup_gift_layout.h"
 #include "metagame/layout/popup_item_buy_layout.h"
 #include "metagame/layout/popup_item_shop_layout.h"
 #include "metagame/layout/popup_language_layout.h"
 #include "metagame/layout/popup_option_layout.h"
 #include "metagame/layout/popup_pause_layout.h"
 #include "metagame/layout/popup_reward_alert_layout.h"
+#include "metagame/layout/popup_stage_clear_layout.h"
 #include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
 #include "metagame/layout/toast_layout.h"
@@ -38,6 +40,8 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupPauseLayout::Build(layer);
     PopupOptionLayout::Build(layer);
     PopupLanguageLayout::Build(layer);
+    PopupStageClearLayout::Build(layer);
+    PopupGiftLayout::Build(layer);
     ToastLayout::Build(parent);
 
     // Last, so that it registers every popup above when it wakes.
