@@ -28,13 +28,22 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
-        platform::ResetRegistry::ResetAll();
         platform::Log::SetEchoToStderr(false);
         platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+        Restart(480, 800);
+    }
+    // Starts the game afresh on a `width` x `height` window with the same folders, as the
+    // program starts again after a quit.
+    void Restart(int width, int height) {
+        driver.reset();
+        app.reset();
+        platform::ResetRegistry::ResetAll();
         platform::Options options;
         options.headless = true;
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
+        options.width = width;
+        options.height = height;
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
         app->SetStartup(App::GameScene::Build);

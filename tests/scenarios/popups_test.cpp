@@ -63,22 +63,6 @@ bool Within(const GameObject* object, const GameObject* root) {
 // The whole game, headless, on a window of a chosen size.
 class PopupScenario : public scenario::GameScenario {
 protected:
-    // Starts the game afresh on a `width` x `height` window, with the same folders.
-    void Restart(int width, int height) {
-        driver.reset();
-        app.reset();
-        platform::ResetRegistry::ResetAll();
-        platform::Options options;
-        options.headless = true;
-        options.dataDir = (dir / "data").string();
-        options.cacheDir = (dir / "cache").string();
-        options.width = width;
-        options.height = height;
-        app = std::make_unique<platform::Application>(options);
-        ASSERT_TRUE(app->Init());
-        app->SetStartup(App::GameScene::Build);
-        driver = std::make_unique<platform::Driver>(*app, out);
-    }
     // A tap at a canvas point that goes to the event system as a player's would, without the
     // driver's check that it reaches anything.
     void TapAt(Vector2 canvas) {
