@@ -68,7 +68,9 @@ TEST(PopupManagerRegistration, ChildrenInOrderNamedWithoutUnderscores) {
 TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
               (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
-                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert"}));
+                     "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert",
+                     "PopupBreadLevelup", "PopupLevelUp", "PopupCollection",
+                     "PopupCollectBread"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));
@@ -76,7 +78,10 @@ TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_SHOW));
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_HIDE));
         EXPECT_NE(popup->m_Title, nullptr);
-        EXPECT_NE(popup->m_Contents, nullptr);
+        // The bread screen has no body text: its card shop and its list fill the card.
+        if (popup->gameObject().name() != "PopupBreadLevelup") {
+            EXPECT_NE(popup->m_Contents, nullptr);
+        }
     }
 }
 

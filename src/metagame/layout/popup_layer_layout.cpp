@@ -1,10 +1,14 @@
 #include "metagame/layout/popup_layer_layout.h"
 
 #include "metagame/layout/popup_alert_layout.h"
+#include "metagame/layout/popup_bread_levelup_layout.h"
 #include "metagame/layout/popup_cash_shop_layout.h"
+#include "metagame/layout/popup_collect_bread_layout.h"
+#include "metagame/layout/popup_collection_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
 #include "metagame/layout/popup_item_buy_layout.h"
 #include "metagame/layout/popup_item_shop_layout.h"
+#include "metagame/layout/popup_level_up_layout.h"
 #include "metagame/layout/popup_reward_alert_layout.h"
 #include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
@@ -31,6 +35,10 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupItemBuyLayout::Build(layer);
     PopupCashShopLayout::Build(layer);
     PopupRewardAlertLayout::Build(layer);
+    PopupBreadLevelupLayout::Build(layer);
+    PopupLevelUpLayout::Build(layer);
+    PopupCollectionLayout::Build(layer);
+    PopupCollectBreadLayout::Build(layer);
 
     // Last, so that it registers every popup above when it wakes.
     return layer->AddComponent<PopupManager>();
