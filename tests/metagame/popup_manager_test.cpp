@@ -69,8 +69,7 @@ TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
               (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
                      "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert",
-                     "PopupBreadLevelup", "PopupLevelUp", "PopupCollection",
-                     "PopupCollectBread"}));
+                     "PopupBreadLevelup", "PopupLevelUp", "PopupCollection", "PopupCollectBread"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));
