@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <new>
 
-// Replaces the program's global allocation functions with counting ones, so a test can tell
-// that a stretch of code allocated nothing.
+// Replaces the program's global allocation functions (all but the over-aligned ones, which
+// keep their own pair) with counting ones, so a test can tell that a stretch of code
+// allocated nothing.
 
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
 
-void* Allocate(std::size_t size) {
+void* TryAllocate(std::size_t size) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size) {
+    if (void* p = TryAllocate(size))
         return p;
     throw std::bad_alloc();
 }
@@ -25,6 +30,18 @@ void* operator new(std::size_t size) {
 }
 void* operator new[](std::size_t size) {
     return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return TryAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return TryAllocate(size);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
