@@ -7,6 +7,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -18,6 +19,13 @@ using VelkUtil::ExtensionMethod;
 
 // The eight bytes every PNG file starts with.
 constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+
+// The shipped picture, or the bread's sprite while the picture is missing.
+platform::SpritePtr PictureOf(InGame::EBread bread) {
+    if (auto picture = platform::SpriteLibrary::LoadTexture(PopupCollectBread::TexturePath(bread)))
+        return picture;
+    return platform::SpriteLibrary::Get(fmt::format("char_0{}_base", static_cast<int>(bread)));
+}
 
 }  // namespace
 
@@ -44,6 +52,11 @@ void PopupCollectBread::SetImage(InGame::EBread bread) {
     for (int idx = 0; idx < BREADS; ++idx) {
         if (platform::Image* image = m_UnlockBread[static_cast<size_t>(idx)])
             image->SetEnabled(idx == shown);
+    }
+    if (shown >= 0 && shown < BREADS) {
+        platform::Image* image = m_UnlockBread[static_cast<size_t>(shown)];
+        if (image != nullptr && image->sprite() == nullptr)
+            image->SetSprite(PictureOf(bread));
     }
     if (m_Contents != nullptr)
         m_Contents->SetText(ExtensionMethod::Locale(BreadProgress::NameKey(shown)));

@@ -6,7 +6,6 @@
 #include "metagame/popup_collect_bread.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
-#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -30,13 +29,6 @@ constexpr float BUTTON_X = 96.0f;
 constexpr Vector2 BUTTON_SIZE{176.0f, PopupLayout::BUTTON_HEIGHT};
 constexpr Color TOAST = Color::FromRgb(0xE8, 0xD2, 0xA8);
 
-// The shipped picture, or the bread's sprite while the picture is missing.
-platform::SpritePtr PictureOf(InGame::EBread bread) {
-    if (auto picture = platform::SpriteLibrary::LoadTexture(PopupCollectBread::TexturePath(bread)))
-        return picture;
-    return platform::SpriteLibrary::Get(fmt::format("char_0{}_base", static_cast<int>(bread)));
-}
-
 }  // namespace
 
 PopupCollectBread* PopupCollectBreadLayout::Build(GameObject* layer) {
@@ -53,11 +45,12 @@ PopupCollectBread* PopupCollectBreadLayout::Build(GameObject* layer) {
     inset->SetRaycastTarget(false);
     PopupLayout::SetSpriteOr(*inset, "popup_inset", TOAST);
     for (int idx = 0; idx < PopupCollectBread::BREADS; ++idx) {
-        const auto bread = static_cast<InGame::EBread>(idx + 1);
-        Image* picture = PopupLayout::AddPicture(well, fmt::format("UnlockBread{}", idx + 1),
-                                                 "char_01_base", {0, 0}, PICTURE_SIZE);
-        picture->SetSprite(PictureOf(bread));
-        picture->SetColor(Color::White());
+        // The picture is loaded when the dialog first shows the bread.
+        GameObject* slot = GameObject::CreateUI(fmt::format("UnlockBread{}", idx + 1), well);
+        slot->rectTransform()->SetSizeDelta(PICTURE_SIZE);
+        auto* picture = slot->AddComponent<Image>();
+        picture->SetPreserveAspect(true);
+        picture->SetRaycastTarget(false);
         picture->SetEnabled(false);
         popup->m_UnlockBread[static_cast<size_t>(idx)] = picture;
     }

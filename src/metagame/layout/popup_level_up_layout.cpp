@@ -108,9 +108,11 @@ PopupLevelUp* PopupLevelUpLayout::Build(GameObject* layer) {
     GameObject* card = PopupLayout::AddCard(object, CARD_SIZE);
     popup->m_Title = PopupLayout::AddTitle(card);
 
-    GameObject* burst =
-        &PopupLayout::AddPicture(card, "Burst", "level_up_burst", BURST_AT, BURST_SIZE)
-             ->gameObject();
+    Image* glow = PopupLayout::AddPicture(card, "Burst", "level_up_burst", BURST_AT, BURST_SIZE);
+    // Nothing rather than a plain square while the art is missing.
+    if (glow->sprite() == nullptr)
+        glow->SetColor(Color::Clear());
+    GameObject* burst = &glow->gameObject();
     burst->SetActive(false);
     popup->m_Burst = burst;
     popup->m_Item = PopupLayout::AddPicture(card, "Item", "char_01_base", PICTURE_AT, PICTURE_SIZE);
