@@ -14,6 +14,7 @@ if(MORVALE_LAYER_CHECKS)
     add_custom_target(layer_includes ALL
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layers/check_layers.py
                 --layers ${CMAKE_BINARY_DIR}/layers.txt --src ${CMAKE_SOURCE_DIR}/src
+                --server ${CMAKE_SOURCE_DIR}/server
         COMMENT "Checking includes against the module order"
         VERBATIM)
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_common.h"
 #include "app/root/game_scene.h"
 #include "platform/automation/driver.h"
 #include "platform/core/log.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
     if (options->showHelp) {
         std::cout << Options::Usage();
         return 0;
+    }
+    if (!options->language.empty() && !App::AppCommon::LanguageByName(options->language)) {
+        std::cerr << "morvale: --language wants one of En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr, Es, "
+                     "Th, Id, not '"
+                  << options->language << "'\n";
+        return 2;
     }
     if (options->headless && options->scriptPath.empty()) {
         std::cerr << "morvale: --headless runs a script; add --script FILE (or - for stdin)\n";

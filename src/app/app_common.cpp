@@ -56,6 +56,13 @@ const LanguageInfo& InfoOf(ELanguage language) {
 
 }  // namespace
 
+void AppCommon::ResetStatics() {
+    _language = ELanguage::None;
+    dependencyStatus_ = DependencyStatus::UnavailableOther;
+    std::lock_guard lock(cloudUidMutex_);
+    _cloudUid.clear();
+}
+
 AppCommon::~AppCommon() {
     _instance.Release(this);
 }
@@ -116,6 +123,14 @@ AppCommon::ELanguage AppCommon::MapDeviceLanguage(const std::string& localeName)
 const char* AppCommon::LanguageName(ELanguage language) {
     return InfoOf(language).name;
 }
+std::optional<AppCommon::ELanguage> AppCommon::LanguageByName(const std::string& name) {
+    for (const auto& info : LANGUAGES) {
+        if (info.language != ELanguage::None && name == info.name)
+            return info.language;
+    }
+    return std::nullopt;
+}
+
 const char* AppCommon::LanguageTag(ELanguage language) {
     return InfoOf(language).tag;
 }
@@ -262,38 +277,11 @@ void AppCommon::Social_ShowLeaderboardUI() {
         Social_Login();
 }
 
-bool AppCommon::IsCloudAvailable() {
-    return _instance != nullptr && _instance->dependencyStatus_ == DependencyStatus::Available;
-}
-
 void AppCommon::Analytics_EarnVirtualCurrency(const std::string& name, int amount) {
     if (!IsCloudAvailable())
         return;
     platform::Analytics::LogEvent(EVENT_EARN_VIRTUAL_CURRENCY,
                                   {{PARAM_VIRTUAL_CURRENCY_NAME, name}, {PARAM_VALUE, amount}});
-}
-
-// The cloud backend arrives with its own issue. Until then its dependency check reports the
-// backend unavailable, and the other calls answer as an unavailable backend does.
-void AppCommon::Cloud_Init(CALLBACK_BOOLEAN callback) {
-    dependencyStatus_ = DependencyStatus::UnavailableOther;
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_RegistMessage(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
-}
-
-void AppCommon::Cloud_InitRemoteConfig(CALLBACK_BOOLEAN callback) {
-    if (callback)
-        callback(false);
 }
 
 }  // namespace App

@@ -41,6 +41,10 @@ inline platform::EntryPoint<Opener> ShowConfirm;
 inline platform::EntryPoint<Opener> ShowAlert;
 // ShowPopup<PopupStageFail>(): the round's continue offer.
 inline platform::EntryPoint<platform::Component*()> ShowStageFail;
+// ShowPopup<PopupPause>(): the round's pause, which holds the round while it is open.
+inline platform::EntryPoint<platform::Component*()> ShowPause;
+// A short line over every screen that fades by itself (a share that went to the clipboard).
+inline platform::EntryPoint<void(const std::string&)> ShowToast;
 
 }  // namespace PopupManagerEntry
 }  // namespace MetaGame

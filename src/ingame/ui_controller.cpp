@@ -1,7 +1,5 @@
 #include "ingame/ui_controller.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,16 +20,12 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
 
 namespace InGame {
 namespace {
 
 constexpr platform::Color BUTTON_OFF{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr const char* PAUSE_TITLE = "UI_PAUSE_TITLE";
-constexpr const char* PAUSE_SCORE = "UI_SCORE";
-constexpr const char* PAUSE_RESUME = "UI_RESUME";
 
 void PlaceButton(FastButton* button, platform::Vector2 position) {
     if (button == nullptr)
@@ -126,7 +120,6 @@ void UIController::ResetStatics() {
     _timeProgress = 0.0f;
     _pauseTime = 0.0;
     _failPopupCallback = nullptr;
-    _pausePopup = nullptr;
 }
 
 void UIController::PlayBtnSfx() {
@@ -146,48 +139,22 @@ void UIController::OnMenu() {
     ShowPause();
 }
 
-// FIXME: shows PopupPause (sound switches, home, retry, options) once the pause popup lands;
-// until then an alert with the score and a resume button holds the round.
+// The pause popup holds the round while it is open and lets it go when it closes.
 void UIController::ShowPause() {
-    using VelkUtil::ExtensionMethod;
     // A clock that has just run out ends the round on the next frame; a pause popup opened
     // now would outlive it.
     if (Engine::singleton != nullptr && Engine::singleton->timeCounter() <= 0.0f)
         return;
     PlayData::IsPause = true;
-    const MetaGame::DialogTexts texts{
-        .title = ExtensionMethod::LocaleUpper(PAUSE_TITLE),
-        .contents = fmt::format("{}\n{}", ExtensionMethod::Locale(PAUSE_SCORE),
-                                VelkUtil::NumberFormat::Grouped(PlayData::score)),
-        .left = ExtensionMethod::Locale(PAUSE_RESUME),
-        .right = {},
-    };
-    _pausePopup = MetaGame::PopupManagerEntry::ShowAlert(texts, EndPause, EndPause);
     // Nothing would ever end the pause.
-    if (_pausePopup == nullptr)
+    if (MetaGame::PopupManagerEntry::ShowPause() == nullptr)
         PlayData::IsPause = false;
-}
-
-// Another popup taking the front (the time-up offer closes the pause) ends the hold.
-void UIController::HoldPause() {
-    if (_pausePopup == nullptr)
-        return;
-    if (MetaGame::PopupManagerEntry::GetCurrentPopup() == _pausePopup)
-        PlayData::IsPause = true;
-    else
-        _pausePopup = nullptr;
-}
-
-void UIController::EndPause() {
-    _pausePopup = nullptr;
-    PlayData::IsPause = false;
 }
 
 // The arrow keys take the same road as a finger: down on the key, up when it is let go. A
 // key presses only a button a finger could press now; a key held from before is still let
 // go.
 void UIController::Update(float /*deltaTime*/) {
-    HoldPause();
     PollKey(platform::Key::Left, m_LeftBtn, _leftKeyHeld);
     PollKey(platform::Key::Right, m_RightBtn, _rightKeyHeld);
 }
@@ -328,8 +295,11 @@ void UIController::ShowShieldFx(CALLBACK_VOID callback) {
 
 void UIController::ShowReadyCount() {
     _isCounting = true;
-    if (singleton != nullptr)
-        singleton->StartRoutine(singleton->Co_Count(), "Co_Count");
+    if (singleton == nullptr)
+        return;
+    // A retry from the pause during a count starts the count again, not a second one.
+    singleton->StopRoutine("Co_Count");
+    singleton->StartRoutine(singleton->Co_Count(), "Co_Count");
 }
 
 platform::Routine UIController::Co_Count() {
@@ -401,7 +371,6 @@ void UIController::TouchBtn(bool enabled) {
 void UIController::Clean() {
     RefreshText();
     _warnShown = false;
-    _pausePopup = nullptr;
     if (singleton == nullptr)
         return;
     Enable(singleton->m_TimeBind_BG, false);

@@ -93,7 +93,7 @@ public:
     // Whether the round's screen is shown.
     static bool IsIngamePlaying();
     // Holds the round under the pause popup, which ends the pause when it closes; the back
-    // key's way in, and the menu button's.
+    // key's way in, and the menu button's. Without a popup layer there is no pause.
     static void ShowPause();
 
     void OnLeft();
@@ -123,10 +123,6 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
-    // A slide, shield or bomb that ends under the pause popup clears the round's pause flag;
-    // the flag is set again every frame while that popup is in front.
-    static void HoldPause();
-    static void EndPause();
     platform::Routine Co_Count();
     platform::Routine Co_SlideButtonsIn();
     platform::Routine Co_TimeFx(float time);
@@ -138,7 +134,6 @@ private:
     static inline float _timeProgress = 0.0f;
     static inline double _pauseTime = 0.0;
     static inline CALLBACK_BOOLEAN _failPopupCallback;
-    static inline platform::Component* _pausePopup = nullptr;
 
     bool _leftKeyHeld = false;
     bool _rightKeyHeld = false;

@@ -6,7 +6,9 @@
 #include "metagame/popup_alert.h"
 #include "metagame/popup_confirm.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_pause.h"
 #include "metagame/popup_stage_fail.h"
+#include "metagame/toast.h"
 #include "platform/ui/text.h"
 
 namespace MetaGame {
@@ -58,6 +60,10 @@ platform::Component* ShowStageFail() {
     return PopupManager::ShowPopup<PopupStageFail>();
 }
 
+platform::Component* ShowPause() {
+    return PopupManager::ShowPopup<PopupPause>();
+}
+
 }  // namespace
 
 void PopupEntryBinding::Bind() {
@@ -68,6 +74,8 @@ void PopupEntryBinding::Bind() {
     PopupManagerEntry::ShowConfirm.Bind(&ShowConfirm);
     PopupManagerEntry::ShowAlert.Bind(&ShowAlert);
     PopupManagerEntry::ShowStageFail.Bind(&ShowStageFail);
+    PopupManagerEntry::ShowPause.Bind(&ShowPause);
+    PopupManagerEntry::ShowToast.Bind(&Toast::Show);
 }
 
 void PopupEntryBinding::Unbind() {
@@ -78,6 +86,8 @@ void PopupEntryBinding::Unbind() {
     PopupManagerEntry::ShowConfirm.Unbind(&ShowConfirm);
     PopupManagerEntry::ShowAlert.Unbind(&ShowAlert);
     PopupManagerEntry::ShowStageFail.Unbind(&ShowStageFail);
+    PopupManagerEntry::ShowPause.Unbind(&ShowPause);
+    PopupManagerEntry::ShowToast.Unbind(&Toast::Show);
 }
 
 }  // namespace MetaGame

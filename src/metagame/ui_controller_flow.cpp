@@ -10,6 +10,7 @@
 #include "metagame/popup_alert.h"
 #include "metagame/popup_item_shop.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_option.h"
 #include "metagame/popup_tutorial.h"
 #include "metagame/ranking_entry.h"
 #include "metagame/top_hud.h"
@@ -189,7 +190,7 @@ void UIController::OnRanking() {
 void UIController::OnSetting() {
     GameAnalytics::Analytics_UiClick(UI_PATH::setting);
     App::SoundManager::PlayFX_BTN();
-    ShowComing("OPTION_TITLE");
+    PopupManager::ShowPopup<PopupOption>();
 }
 
 // A screen that is not built yet: its title and a line saying it is on its way.

@@ -30,6 +30,9 @@ public:
         return {};
     }
 
+    // The rows changed under the lookup: it is built again at the next lookup.
+    void Invalidate() { map_.clear(); }
+
 private:
     void Build() {
         for (const int id : ServerStatic::GetKeys<Row>()) {

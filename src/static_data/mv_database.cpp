@@ -27,6 +27,7 @@ void MVDatabase::ParseStatic(const std::string& key, const std::string& jsonStri
 }
 
 void MVDatabase::Init() {
-    // FIXME: hand Morvale::CLOUD_URL to the cloud backend's database URL setting here once
-    // the root class and the cloud stand-in exist.
+    // The database URL reaches the cloud client from the command line (--cloud-url or
+    // MORVALE_CLOUD_URL, else the embedded backend) when the shell first uses it, and
+    // Morvale::CLOUD_URL takes the root the client found; the tables have nothing to add.
 }

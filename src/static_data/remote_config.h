@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "player/ext/enum_names.h"
@@ -21,6 +22,9 @@ public:
     VELK_RECORD_DERIVED(RemoteConfig, StaticData, key)
 
     static std::string Get(ID inKey);
+    // The remote configuration's values by key name: the rows of ids 1 to 9 take them (a
+    // missing row is made), and lookups see the new texts at once.
+    static void Apply(const std::map<std::string, std::string>& valuesByName);
 
 private:
     static KeyValueLookup<RemoteConfig, ID> key_by_id;

@@ -8,6 +8,7 @@
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_pause.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/rect_transform.h"
@@ -72,6 +73,20 @@ TEST_F(HudRoundTest, ReadyCountShowsThreeImagesInTurnThenTheHud) {
         EXPECT_EQ(Hud().m_Top->activeSelf(), !s.counting);
         EXPECT_EQ(Hud().m_TimeBg->activeSelf(), !s.counting);
     }
+}
+
+// A retry from the pause during the count starts the count afresh; the first one must not
+// finish underneath and start the clock early.
+TEST_F(HudRoundTest, ARoundRestartedDuringTheCountCountsOnceFromTheRestart) {
+    InGame::Engine::PlayGame([this] { ++roundEnds; });
+    StepSeconds(1.0);
+    InGame::Engine::PlayGame([this] { ++roundEnds; });
+    StepSeconds(1.5);
+    EXPECT_TRUE(UIController::IsCounting())
+        << "2.5 s after the first start, 1.5 s after the second";
+    EXPECT_EQ(ShownCounter(), 2);
+    EXPECT_FALSE(Hud().m_Top->activeSelf());
+    ASSERT_TRUE(StepUntil([] { return !UIController::IsCounting(); }));
 }
 
 TEST_F(HudRoundTest, ButtonsSlideInWithAFullGaugeBeforeTheClockStarts) {
@@ -284,7 +299,7 @@ TEST_F(HudRoundTest, PauseHoldsTheClockUntilItsPopupCloses) {
     TapCorrect();
     ASSERT_TRUE(Sliding());
     Hud().OnMenu();
-    auto* popup = dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
+    auto* popup = dynamic_cast<MetaGame::PopupPause*>(MetaGame::PopupManager::GetCurrentPopup());
     ASSERT_NE(popup, nullptr);
     const float time = engine->timeCounter();
     StepSeconds(2.0);

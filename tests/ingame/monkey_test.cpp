@@ -10,6 +10,7 @@
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_pause.h"
 #include "metagame/popup_stage_fail.h"
 #include "round_fixture.h"
 
@@ -150,8 +151,9 @@ TEST_F(MonkeyTest, RandomTapsKeepTheRoundConsistent) {
             }
             if (pause != nullptr && frame >= resumeAt) {
                 EXPECT_EQ(engine->timeCounter(), pausedClock) << "the clock ran under the pause";
-                auto* alert = dynamic_cast<MetaGame::PopupAlert*>(pause);
-                coin(taps) ? alert->OnOk() : alert->OnClose();
+                // The resume button and the back key both close it.
+                ASSERT_NE(dynamic_cast<MetaGame::PopupPause*>(pause), nullptr);
+                pause->OnClose();
                 EXPECT_FALSE(PlayData::IsPause);
                 pause = nullptr;
             }

@@ -13,6 +13,7 @@
 #include "metagame/layout/top_hud_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
+#include "metagame/popup_option.h"
 #include "metagame/popup_reward_alert.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/core/clock.h"
@@ -21,6 +22,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/temp_folder.h"
+#include "platform/services/analytics.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
@@ -61,6 +63,7 @@ constexpr const char* LEVELS = R"([
 class TestRoot : public App::AppCommon {
 public:
     TestRoot() { _instance.Claim(this); }
+    void BackendUp() { dependencyStatus_ = DependencyStatus::Available; }
 };
 
 // The data folder and the wall clock, set before the lobby wakes and loads the record.
@@ -265,6 +268,40 @@ TEST_F(LobbyTest, AClaimedCoinBonusPaysOnceStampsTheDayAndStartsTheCountdown) {
     PopupManager::GetCurrentPopup()->OnClose();
     EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupAlert"})
         << "closing the reward shows the notice";
+}
+
+// The claim's own event waits for the backend's check; the click events of the button do not.
+TEST_F(LobbyTest, BeforeTheBackendCheckTheBonusEventIsDroppedButItsClicksAreSent) {
+    Statics::ServerStatic::Parse<Server::Static::DailyBonus>(
+        R"([{"id": 1, "reward_type": 1, "cnt": 100, "probability": 1.0}])");
+    const struct {
+        bool backendUp;
+        std::vector<std::string> events;
+    } cases[] = {
+        {false, {"ui_daily_bonus", "ui_main_click_gift"}},
+        {true,
+         {"daily_bonus", "ui_daily_bonus", "ui_main_click_gift", "coin_get_acquire_daily_bonus"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backendUp ? "after the check" : "before the check");
+        if (c.backendUp)
+            static_cast<TestRoot*>(shell)->BackendUp();
+        MVUser::LastDailyBonusTime(*Clock::ParseIso("2026-03-04 09:00:00"));
+        platform::Analytics::Reset();
+        lobby->OnClickDailyBonus();
+        std::vector<std::string> names;
+        for (const auto& event : platform::Analytics::Events())
+            names.push_back(event.name);
+        EXPECT_EQ(names, c.events);
+    }
+}
+
+TEST_F(LobbyTest, TheSettingsButtonOpensTheOptions) {
+    platform::Analytics::Reset();
+    lobby->OnSetting();
+    EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupOption"});
+    ASSERT_EQ(platform::Analytics::Events().size(), 1u);
+    EXPECT_EQ(platform::Analytics::Events()[0].name, "ui_setting");
 }
 
 TEST_F(LobbyTest, TheExtraBonusForAVideoPaysTwiceTheBonusOnTopOfIt) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,20 +31,33 @@ protected:
         std::filesystem::create_directories(dir / "data");
         platform::Log::SetEchoToStderr(false);
         platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
-        Restart(480, 800);
+        Launch({});
     }
-    // Starts the game afresh on a `width` x `height` window with the same folders, as the
-    // program starts again after a quit.
-    void Restart(int width, int height) {
+    // The program ends and starts again on the same folders, as a player's restart does;
+    // `configure` sets the new run's flags.
+    void Relaunch(const std::function<void(platform::Options&)>& configure = {}) {
+        if (app != nullptr)
+            app->Shutdown();
         driver.reset();
         app.reset();
+        Launch(configure);
+    }
+    // The same on a `width` x `height` window.
+    void Restart(int width, int height) {
+        Relaunch([width, height](platform::Options& options) {
+            options.width = width;
+            options.height = height;
+        });
+    }
+    void Launch(const std::function<void(platform::Options&)>& configure) {
         platform::ResetRegistry::ResetAll();
         platform::Options options;
         options.headless = true;
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
-        options.width = width;
-        options.height = height;
+        Configure(options);
+        if (configure)
+            configure(options);
         app = std::make_unique<platform::Application>(options);
         ASSERT_TRUE(app->Init());
         app->SetStartup(App::GameScene::Build);
@@ -56,6 +70,8 @@ protected:
         platform::Log::SetEchoToStderr(true);
         std::filesystem::remove_all(dir);
     }
+    // A scenario's own flags, before the program starts.
+    virtual void Configure(platform::Options& /*options*/) {}
     bool Run(const std::string& script) {
         std::istringstream in(script);
         return driver->Run(in) == 0;

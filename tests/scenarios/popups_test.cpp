@@ -213,7 +213,7 @@ TEST_F(PopupScenario, TheLoadingOverlayCoversTheRoundTheCounterAndAPopup) {
         Restart(s.width, s.height);
         ASSERT_TRUE(
             Run("wait 1\ncall InGame.Engine.PlayGame\nwait 5\ntap Top/Menu\nwait 0.5\n"
-                "expect popups == [\"PopupAlert\"]\n"))
+                "expect popups == [\"PopupPause\"]\n"))
             << driver->error();
         MetaGame::UIController::ShowLoading();
         ASSERT_TRUE(Run("frames 1\n")) << driver->error();
@@ -227,9 +227,9 @@ TEST_F(PopupScenario, TheLoadingOverlayCoversTheRoundTheCounterAndAPopup) {
                     << "at pixel " << pixel.x << ", " << pixel.y;
             }
         }
-        EXPECT_FALSE(Run("tap PopupAlert/Card/Ok\n")) << "the overlay takes the tap";
+        EXPECT_FALSE(Run("tap PopupPause/Card/Resume\n")) << "the overlay takes the tap";
         MetaGame::UIController::HideLoading();
-        ASSERT_TRUE(Run("tap PopupAlert/Card/Ok\nwait 0.5\nexpect popups == []\n"))
+        ASSERT_TRUE(Run("tap PopupPause/Card/Resume\nwait 0.5\nexpect popups == []\n"))
             << driver->error();
     }
 }

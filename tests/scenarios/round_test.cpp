@@ -124,8 +124,8 @@ TEST_F(RoundScenario, PausesFromTheMenuButtonAndTheBackKey) {
     ASSERT_TRUE(
         Run("wait 1\ncall InGame.Engine.PlayGame\nwait 4\n"
             "tap Top/Menu\nwait 0.5\n"
-            "expect play.IsPause == true\nexpect popups contains PopupAlert\n"
-            "tap PopupAlert/Card/Ok\nwait 0.5\nexpect play.IsPause == false\n"
+            "expect play.IsPause == true\nexpect popups contains PopupPause\n"
+            "tap PopupPause/Card/Resume\nwait 0.5\nexpect play.IsPause == false\n"
             "key escape\nwait 0.5\nexpect play.IsPause == true\n"
             "key escape\nwait 0.5\nexpect play.IsPause == false\n"))
         << driver->error();

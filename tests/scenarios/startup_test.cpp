@@ -6,6 +6,7 @@
 
 #include "app/app_common.h"
 #include "app/root/game_scene.h"
+#include "app/root/morvale.h"
 #include "game_scenario.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
@@ -39,12 +40,31 @@ TEST_F(StartupScenario, ReachesTheTitleInKoreanWithTheFunnelInOrder) {
             "expect prefs.AppCommon.Language == 2\n"
             "expect popups == []\n"))
         << driver->error();
-    // Without a cloud backend the sign-in step (funnel_init_1-2) is skipped.
+    // The embedded backend is up, so the sign-in step (funnel_init_1-2) runs.
+    EXPECT_EQ(FunnelEvents(),
+              (std::vector<std::string>{"funnel_init_1", "funnel_init_1-1", "funnel_init_1-2",
+                                        "funnel_init_2", "funnel_init_3", "funnel_init_4",
+                                        "funnel_init_5", "funnel_init_6", "funnel_init_7"}));
+    EXPECT_TRUE(fs::exists(dir / "data" / "analytics.jsonl"));
+}
+
+class StartupWithoutCloud : public StartupScenario {
+protected:
+    void Configure(platform::Options& options) override { options.cloudOff = true; }
+};
+
+TEST_F(StartupWithoutCloud, SkipsTheSignInAndStillReachesTheTitle) {
+    ASSERT_TRUE(
+        Run("wait 1\n"
+            "expect cloud.available == false\n"
+            "expect cloud.uid == \"\"\n"
+            "expect popups == []\n"))
+        << driver->error();
     EXPECT_EQ(FunnelEvents(),
               (std::vector<std::string>{"funnel_init_1", "funnel_init_1-1", "funnel_init_2",
                                         "funnel_init_3", "funnel_init_4", "funnel_init_5",
                                         "funnel_init_6", "funnel_init_7"}));
-    EXPECT_TRUE(fs::exists(dir / "data" / "analytics.jsonl"));
+    EXPECT_TRUE(static_cast<App::Morvale*>(App::AppCommon::instance())->startupFinished());
 }
 
 TEST_F(StartupScenario, BackKeyInTheLobbyAsksToQuitAndYesEndsTheProgram) {

@@ -3,9 +3,15 @@
 
 The layers file has one module a line: NAME DIR DEP1,DEP2 (deps may be empty). A file belongs
 to the module with the longest DIR that holds it; it may include headers of its own module and
-of the modules below it (its deps, transitively). Besides, game code (outside platform/) may
-not include SDL, OpenAL or curl headers, and no platform header may include a third-party C
-library header (SDL, OpenAL, curl, fontconfig, ICU, HarfBuzz): those stay in .cpp files.
+of the modules below it (its deps, transitively). DIRs are relative to src/, except those
+under server/, which are the repository's server folder. Besides:
+- game code (src/ outside platform/) may not include SDL, OpenAL or curl headers, nor a
+  server header: it reaches the backend through the platform's client;
+- no platform header may include a third-party C library header (SDL, OpenAL, curl,
+  fontconfig, ICU, HarfBuzz, SQLite, OpenSSL) nor cpp-httplib: those stay in .cpp files;
+- the platform never includes a game header;
+- server code never includes a game header, nor SDL, OpenAL or curl, and no server header
+  includes cpp-httplib, SQLite or OpenSSL, so the game's embedding sees none of them.
 Exit code 1 with one line per fault, 0 when the tree holds.
 """
 
@@ -17,7 +23,10 @@ from pathlib import Path
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 GAME_FORBIDDEN = re.compile(r"^(SDL|AL/|al\.h|alc\.h|curl/)")
 PLATFORM_HEADER_FORBIDDEN = re.compile(
-    r"^(SDL|AL/|al\.h|alc\.h|curl/|fontconfig/|unicode/|hb\.h|hb-|harfbuzz/)")
+    r"^(SDL|AL/|al\.h|alc\.h|curl/|fontconfig/|unicode/|hb\.h|hb-|harfbuzz/|sqlite3\.h|"
+    r"openssl/|httplib\.h)")
+SERVER_FORBIDDEN = GAME_FORBIDDEN
+SERVER_HEADER_FORBIDDEN = re.compile(r"^(httplib\.h|sqlite3\.h|openssl/)")
 
 
 def read_layers(path):
@@ -41,6 +50,14 @@ def below(modules, name, seen=None):
     return seen
 
 
+def kind(relative):
+    if relative.startswith("platform/"):
+        return "platform"
+    if relative.startswith("server/"):
+        return "server"
+    return "game"
+
+
 def owner(modules, relative):
     best = None
     for name, (folder, _) in modules.items():
@@ -50,33 +67,62 @@ def owner(modules, relative):
     return best
 
 
-def check(layers_path, src):
-    modules = read_layers(layers_path)
-    src = Path(src)
-    faults = []
-    for path in sorted(list(src.rglob("*.h")) + list(src.rglob("*.cpp"))):
-        relative = path.relative_to(src).as_posix()
-        module = owner(modules, relative)
-        if module is None:
+def sources(src, server):
+    """Every file to check with its path as includes name it."""
+    found = []
+    for root, prefix in ((src, ""), (server, "server/")):
+        if root is None:
             continue
-        allowed = below(modules, module) | {module}
-        in_platform = relative.startswith("platform/")
+        root = Path(root)
+        for path in sorted(list(root.rglob("*.h")) + list(root.rglob("*.cpp"))):
+            found.append((path, prefix + path.relative_to(root).as_posix()))
+    return found
+
+
+def check_system(relative, is_header, header):
+    where = kind(relative)
+    if where == "game" and GAME_FORBIDDEN.match(header):
+        return f"game code includes <{header}>; reach it through the platform layer"
+    if where == "platform" and is_header and PLATFORM_HEADER_FORBIDDEN.match(header):
+        return (f"a platform header includes <{header}>; "
+                "forward-declare its types and include it in the .cpp")
+    if where == "server" and SERVER_FORBIDDEN.match(header):
+        return f"server code includes <{header}>; the server is a headless program"
+    if where == "server" and is_header and SERVER_HEADER_FORBIDDEN.match(header):
+        return (f"a server header includes <{header}>; keep it in the .cpp, "
+                "so the game's embedding does not see it")
+    return None
+
+
+def check_local(modules, relative, module, header):
+    where, target_kind = kind(relative), kind(header)
+    target = owner(modules, header)
+    if where in ("platform", "server") and target_kind == "game" and target:
+        who = module or f"{where} code"
+        return f"{who} includes {header} of {target}, a game header; {where} code never sees the game"
+    if where == "game" and target_kind == "server":
+        return f"game code includes {header}; reach the backend through the platform's client"
+    if module is None or target is None or target in below(modules, module) | {module}:
+        return None
+    return (f"{module} includes {header} of {target}, which sits "
+            f"above it; call it through an entry point the upper layer binds")
+
+
+def check(layers_path, src, server=None):
+    modules = read_layers(layers_path)
+    faults = []
+    for path, relative in sources(src, server):
+        module = owner(modules, relative)
+        if module is None and kind(relative) != "server":
+            continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        for kind, header in INCLUDE.findall(text):
-            if kind == "<":
-                if not in_platform and GAME_FORBIDDEN.match(header):
-                    faults.append(f"{relative}: game code includes <{header}>; "
-                                  "reach it through the platform layer")
-                elif in_platform and path.suffix == ".h" and \
-                        PLATFORM_HEADER_FORBIDDEN.match(header):
-                    faults.append(f"{relative}: a platform header includes <{header}>; "
-                                  "forward-declare its types and include it in the .cpp")
-                continue
-            target = owner(modules, header)
-            if target is None or target in allowed:
-                continue
-            faults.append(f"{relative}: {module} includes {header} of {target}, which sits "
-                          f"above it; call it through an entry point the upper layer binds")
+        for bracket, header in INCLUDE.findall(text):
+            if bracket == "<":
+                fault = check_system(relative, path.suffix == ".h", header)
+            else:
+                fault = check_local(modules, relative, module, header)
+            if fault:
+                faults.append(f"{relative}: {fault}")
     return faults
 
 
@@ -84,8 +130,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--layers", required=True)
     parser.add_argument("--src", required=True)
+    parser.add_argument("--server", help="the server's folder, checked as server/")
     args = parser.parse_args()
-    faults = check(args.layers, args.src)
+    faults = check(args.layers, args.src, args.server)
     for fault in faults:
         print(f"layers: {fault}", file=sys.stderr)
     return 1 if faults else 0

@@ -12,6 +12,9 @@
 #include "platform/automation/automation_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/services/analytics.h"
+#include "platform/services/local_notifications.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/url_handler.h"
 #include "rankings/ranking_manager.h"
 #include "static_data/mv_database.h"
 
@@ -28,6 +31,7 @@ void GameScene::Build() {
 }
 
 void GameScene::RegisterDumps() {
+    RegisterDeviceServices();
     InGame::RoundAutomation::Register();
     MetaGame::ShopAutomation::Register();
     MetaGame::BreadAutomation::Register();
@@ -43,15 +47,12 @@ void GameScene::RegisterDumps() {
         AppCommon* root = AppCommon::instance();
         if (root == nullptr)
             return std::string("the root has not started");
-        for (int i = 1; i <= static_cast<int>(ELanguage::Id); ++i) {
-            auto language = static_cast<ELanguage>(i);
-            if (args[0] == AppCommon::LanguageName(language)) {
-                root->SetLanguage(language);
-                root->RefreshText();
-                return std::string();
-            }
-        }
-        return "no language is named '" + args[0] + "'";
+        auto language = AppCommon::LanguageByName(args[0]);
+        if (!language)
+            return "no language is named '" + args[0] + "'";
+        root->SetLanguage(*language);
+        root->RefreshText();
+        return std::string();
     });
     // The lobby's help button opens it once the lobby is built.
     platform::AutomationRegistry::RegisterCall("MetaGame.PopupTutorial.Show", [](const auto&) {
@@ -59,6 +60,45 @@ void GameScene::RegisterDumps() {
                    ? std::string()
                    : std::string("the popup layer is not there");
     });
+}
+
+void GameScene::RegisterDeviceServices() {
+    using platform::AutomationRegistry;
+    AutomationRegistry::RegisterDump("share", [] { return platform::ShareSheet::ToJson(); });
+    AutomationRegistry::RegisterDump("mail",
+                                     [] { return platform::UrlHandler::ToJson("mailto:"); });
+    AutomationRegistry::RegisterDump("reminders",
+                                     [] { return platform::LocalNotifications::ToJson(); });
+    // The hall of fame shares once it is built; scripts share any text or file now.
+    auto withRoot = [](auto action) {
+        return [action](const std::vector<std::string>& args) {
+            AppCommon* root = AppCommon::instance();
+            if (root == nullptr)
+                return std::string("the root has not started");
+            return action(*root, args);
+        };
+    };
+    AutomationRegistry::RegisterCall("App.AppCommon.ShareNative",
+                                     withRoot([](AppCommon& root, const auto& args) {
+                                         std::string text;
+                                         for (const std::string& word : args)
+                                             text += (text.empty() ? "" : " ") + word;
+                                         root.ShareNative(text);
+                                         return std::string();
+                                     }));
+    AutomationRegistry::RegisterCall("App.AppCommon.ShareNativeWithFile",
+                                     withRoot([](AppCommon& root, const auto& args) {
+                                         if (args.size() != 1)
+                                             return std::string("wants the path of one file");
+                                         root.ShareNativeWithFile(args[0]);
+                                         return std::string();
+                                     }));
+    // No flow of the game opens the rating prompts.
+    AutomationRegistry::RegisterCall("App.AppCommon.ShowEnjoy",
+                                     withRoot([](AppCommon& root, const auto&) {
+                                         root.ShowEnjoy();
+                                         return std::string();
+                                     }));
 }
 
 }  // namespace App

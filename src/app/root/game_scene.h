@@ -10,6 +10,8 @@ public:
     // The state dump's keys that belong to the shell (language, analytics) and the shell's
     // entry points for scripts.
     static void RegisterDumps();
+    // The device services' keys (share, mail, reminders) and their entry points for scripts.
+    static void RegisterDeviceServices();
 };
 
 }  // namespace App

@@ -1,14 +1,21 @@
 #include "app/root/morvale.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "app/mv_sound_manager.h"
 #include "app/sound_manager.h"
 #include "ingame/ui_controller.h"
 #include "metagame/ui_controller.h"
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/host/application.h"
 #include "platform/services/analytics.h"
+#include "platform/services/cloud/cloud_client.h"
+#include "platform/services/local_notifications.h"
+#include "player/ext/extension_method.h"
 #include "player/mv_user.h"
 #include "player/user_autosave.h"
 #include "rankings/ranking_manager.h"
@@ -28,6 +35,7 @@ void Morvale::Init() {
     MetaGame::UIController::ShowLoading();
     SetLanguage(ELanguage::Ko);
     InitSystem();
+    ApplyLanguageFlag();
     _instance.Claim(this);
     MVUser::Init();
     gameObject().AddComponent<UserAutosave>();
@@ -80,6 +88,8 @@ platform::Routine Morvale::Co_InitializeCloud() {
     // user id; the leaderboard and push registration then answer as unavailable.
     if (!available->load())
         co_return;
+    // The embedded backend's port is only known now; paths are appended to this root.
+    CLOUD_URL = platform::CloudClient::RootUrl();
 
     Funnel("funnel_init_1-2");
     waiting->store(true);
@@ -121,7 +131,31 @@ void Morvale::RefreshText() {
     InGame::UIController::RefreshText();
 }
 
-// FIXME: the reminder schedule arrives with the device services; until then no reminders.
-void Morvale::SetLocalNotification() {}
+void Morvale::ApplyLanguageFlag() {
+    const platform::Application* app = platform::Application::Current();
+    if (app == nullptr || app->options().language.empty())
+        return;
+    if (auto language = LanguageByName(app->options().language))
+        SetLanguage(*language);
+    else
+        platform::Log::Warning("--language: no language is named '" + app->options().language +
+                               "'; the game stays in Korean");
+}
+
+// Noon of the next seven days, then ten and seventeen days on: the earliest reminder is
+// always tomorrow, so a player who comes every day is reminded only when away.
+void Morvale::SetLocalNotification() {
+    platform::LocalNotifications::ClearShown();
+    CancelAllLocalNotification();
+    namespace chrono = std::chrono;
+    const platform::LocalTime now = platform::Clock::Now();
+    const platform::LocalTime base{chrono::floor<chrono::days>(now) + chrono::hours{12}};
+    const std::string title = VelkUtil::ExtensionMethod::Locale("LOCAL_NOTIFICATION_TITLE");
+    const std::string body = VelkUtil::ExtensionMethod::Locale("LOCAL_NOTIFICATION_BODY");
+    constexpr int DAYS_AFTER[] = {1, 2, 3, 4, 5, 6, 7, 10, 17};
+    int id = 1;
+    for (int days : DAYS_AFTER)
+        RegistLocalNotification(id++, title, body, base + chrono::days{days});
+}
 
 }  // namespace App

@@ -35,6 +35,8 @@ public:
     bool startupFinished() const { return startupFinished_; }
 
 private:
+    // A desktop player's --language, over the Korean that every start writes.
+    void ApplyLanguageFlag();
     platform::Routine Co_InitProcess();
     platform::Routine Co_InitializeCloud();
     platform::Routine Co_InitializeAds();

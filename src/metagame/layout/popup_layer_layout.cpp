@@ -8,10 +8,14 @@
 #include "metagame/layout/popup_confirm_layout.h"
 #include "metagame/layout/popup_item_buy_layout.h"
 #include "metagame/layout/popup_item_shop_layout.h"
+#include "metagame/layout/popup_language_layout.h"
 #include "metagame/layout/popup_level_up_layout.h"
+#include "metagame/layout/popup_option_layout.h"
+#include "metagame/layout/popup_pause_layout.h"
 #include "metagame/layout/popup_reward_alert_layout.h"
 #include "metagame/layout/popup_stage_fail_layout.h"
 #include "metagame/layout/popup_tutorial_layout.h"
+#include "metagame/layout/toast_layout.h"
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
@@ -35,10 +39,14 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupItemBuyLayout::Build(layer);
     PopupCashShopLayout::Build(layer);
     PopupRewardAlertLayout::Build(layer);
+    PopupPauseLayout::Build(layer);
+    PopupOptionLayout::Build(layer);
+    PopupLanguageLayout::Build(layer);
     PopupBreadLevelupLayout::Build(layer);
     PopupLevelUpLayout::Build(layer);
     PopupCollectionLayout::Build(layer);
     PopupCollectBreadLayout::Build(layer);
+    ToastLayout::Build(parent);
 
     // Last, so that it registers every popup above when it wakes.
     return layer->AddComponent<PopupManager>();

@@ -20,6 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/host/application.h"
+#include "platform/services/cloud/cloud_client.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_state.h"
@@ -96,11 +97,12 @@ bool Contains(const nlohmann::json& actual, const nlohmann::json& expected, std:
     return false;
 }
 
-const char* const DUMP_KEYS[] = {"play", "user",    "popups", "language",  "sound",
-                                 "ads",  "objects", "prefs",  "analytics", "log"};
+const char* const DUMP_KEYS[] = {"play",  "user",      "popups", "language",  "sound",
+                                 "ads",   "share",     "mail",   "reminders", "objects",
+                                 "prefs", "analytics", "log"};
 
 nlohmann::json EmptyFor(std::string_view key) {
-    if (key == "popups" || key == "analytics" || key == "log")
+    if (key == "popups" || key == "analytics" || key == "log" || key == "share" || key == "mail")
         return nlohmann::json::array();
     if (key == "language")
         return "";
@@ -134,8 +136,13 @@ void Driver::EnsureStarted() {
 
 void Driver::Frames(int count) {
     EnsureStarted();
-    for (int i = 0; i < count && !quit_ && app_.running(); ++i)
+    for (int i = 0; i < count && !quit_ && app_.running(); ++i) {
+        // Simulated time does not run ahead of the network: a cloud request started in one
+        // frame has ended (within its own timeouts) before the next, so a script's frames
+        // are the same however fast the server answers.
+        CloudClient::WaitIdle(CLOUD_WAIT);
         app_.Frame(Application::FRAME_SECONDS);
+    }
 }
 
 GameObject* Driver::ResolveOne(std::string_view name) {
@@ -227,6 +234,7 @@ nlohmann::json Driver::Dump() const {
     }
     dump["objects"] = std::move(objects);
     dump["prefs"] = Prefs::ToJson();
+    dump["cloud"] = CloudClient::Snapshot();
     nlohmann::json log = nlohmann::json::array();
     {
         std::lock_guard lock(logMutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <istream>
 #include <mutex>
@@ -47,6 +48,9 @@ public:
     bool Scroll(std::string_view name, float notches);
 
     static constexpr size_t LOG_LINES_KEPT = 50;
+    // The longest a frame waits for the cloud requests in flight (each has its own,
+    // shorter timeouts; this only keeps a stuck one from holding a script for ever).
+    static constexpr std::chrono::seconds CLOUD_WAIT{60};
 
 private:
     bool Fail(std::string message);

@@ -42,7 +42,7 @@ std::string AtomicFile::TempPathFor(const std::string& path) {
     return fmt::format("{}.tmp-{}-{}", path, ::getpid(), ++counter);
 }
 
-bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
+bool AtomicFile::Write(const std::string& path, std::string_view bytes, unsigned mode) {
     std::string pattern = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
@@ -66,7 +66,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
         ::unlink(pattern.c_str());
         return Fail("flush failed", path);
     }
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, static_cast<mode_t>(mode));
     ::close(fd);
     if (::rename(pattern.c_str(), path.c_str()) != 0) {
         ::unlink(pattern.c_str());

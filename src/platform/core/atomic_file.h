@@ -13,7 +13,9 @@ namespace platform {
 class AtomicFile {
 public:
     // False (with an error in the log) when any step fails; the old file is then untouched.
-    static bool Write(const std::string& path, std::string_view bytes);
+    // `mode` is the new file's permission bits (0600 for a file holding a secret: the
+    // temporary file is never readable by others on its way).
+    static bool Write(const std::string& path, std::string_view bytes, unsigned mode = 0644);
     // Moves a finished temporary file (written by a library) over `path`, same guarantees.
     static bool Commit(const std::string& tempPath, const std::string& path);
     // A fresh temporary path next to `path`, for libraries that write files themselves.

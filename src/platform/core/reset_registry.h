@@ -7,12 +7,13 @@
 namespace platform {
 
 // Every process-wide static that a test or a second start-up must find fresh registers its
-// reset here, next to the static itself. ResetAll runs them by stage: the scene goes first
-// (its objects' destroy hooks may still touch the other statics), then the game's records,
+// reset here, next to the static itself. ResetAll runs them by stage: background workers
+// stop first (so none calls into what the later stages reset), then the scene (its
+// objects' destroy hooks may still touch the other statics), then the game's records,
 // then the platform's services.
 class ResetRegistry {
 public:
-    enum class Stage { Scene = 0, Game = 1, Platform = 2 };
+    enum class Stage { Workers = 0, Scene = 1, Game = 2, Platform = 3 };
 
     // Returns true, so a registration can initialise a file-local constant.
     static bool Add(Stage stage, std::string name, std::function<void()> reset);

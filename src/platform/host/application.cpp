@@ -18,6 +18,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
+#include "platform/services/desktop_notifier.h"
+#include "platform/services/device_services.h"
+#include "platform/services/local_notifications.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scene_drawer.h"
@@ -100,6 +103,8 @@ bool Application::Init() {
         return false;
     Renderer::SetCurrent(renderer_.get());
     audio_ = AudioDevice::Create(options_.headless);
+    // Only a player's window reaches the clipboard, the browser and the notifications.
+    DeviceServices::SetLive(!options_.headless);
     return true;
 }
 
@@ -277,6 +282,7 @@ void Application::Frame(double elapsed) {
     scene.RunRoutines();
     scene.RunUpdate(Time::DeltaTime());
     scene.FlushDestroyed();
+    LocalNotifications::Poll();
     if (window_ != nullptr || drawHeadless_)
         Draw();
 }
@@ -324,6 +330,8 @@ void Application::Shutdown() {
     for (auto& listener : quitListeners_)
         listener();
     Prefs::Save();
+    LocalNotifications::Flush();
+    DesktopNotifier::Shutdown();
 }
 
 bool Application::Capture(const std::string& pngPath) {

@@ -31,6 +31,11 @@ const char* Options::Usage() {
            "  --size WxH          window (or headless surface) size in pixels, default 480x800\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --seed N            seed the random generator\n"
+           "  --cloud-url URL     the hosted cloud server (default $MORVALE_CLOUD_URL, else\n"
+           "                      a server inside the game on 127.0.0.1)\n"
+           "  --cloud off         no cloud backend: sign-in and the leaderboard are off\n"
+           "  --language NAME     play this run in NAME (En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr,\n"
+           "                      Es, Th, Id); every start is otherwise in Korean\n"
            "  --help              this text\n";
 }
 
@@ -62,9 +67,28 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         } else if (a == "--cache-dir") {
             if (!value(o.cacheDir))
                 return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language))
+                return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir))
                 return std::nullopt;
+        } else if (a == "--cloud-url") {
+            if (!value(o.cloudUrl))
+                return std::nullopt;
+            if (o.cloudUrl.rfind("http://", 0) != 0 && o.cloudUrl.rfind("https://", 0) != 0) {
+                error = fmt::format("--cloud-url wants an http:// or https:// URL, not '{}'",
+                                    o.cloudUrl);
+                return std::nullopt;
+            }
+        } else if (a == "--cloud") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "off") {
+                error = fmt::format("--cloud takes only 'off', not '{}'", v);
+                return std::nullopt;
+            }
+            o.cloudOff = true;
         } else if (a == "--size") {
             if (!value(v))
                 return std::nullopt;

@@ -17,6 +17,11 @@ struct Options {
     int width = 480;
     int height = 800;
     std::optional<unsigned> seed;
+    // The hosted cloud server's root URL (empty: MORVALE_CLOUD_URL, else the embedded one).
+    std::string cloudUrl;
+    bool cloudOff = false;
+    // The game's language for this run, by its name; the game checks the name.
+    std::string language;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

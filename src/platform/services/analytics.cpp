@@ -1,5 +1,7 @@
 #include "platform/services/analytics.h"
 
+#include <filesystem>
+
 #include "platform/core/clock.h"
 #include "platform/core/folders.h"
 #include "platform/core/log.h"
@@ -9,9 +11,30 @@
 namespace platform {
 namespace {
 
-std::vector<Analytics::Event>& Store() {
-    static std::vector<Analytics::Event> events;
+std::deque<Analytics::Event>& Store() {
+    static std::deque<Analytics::Event> events;
     return events;
+}
+
+std::vector<std::pair<std::string, std::string>>& Properties() {
+    static std::vector<std::pair<std::string, std::string>> properties;
+    return properties;
+}
+
+bool& Collecting() {
+    static bool collecting = false;
+    return collecting;
+}
+
+// The full journal becomes the one old copy before the next line starts a fresh file.
+void RotateIfFull(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size < Analytics::MAX_FILE_BYTES)
+        return;
+    std::filesystem::rename(path, path + ".1", ec);
+    if (ec)
+        Log::Warning("Analytics: could not rotate " + path + ": " + ec.message());
 }
 
 // A parameter with broken UTF-8 must not stop the event.
@@ -29,13 +52,18 @@ void Analytics::LogEvent(std::string_view name, nlohmann::ordered_json params) {
         params = nlohmann::ordered_json::object();
     nlohmann::ordered_json line = {
         {"time", Clock::FormatIso(Clock::Now())}, {"name", name}, {"params", params}};
-    if (!JsonLines::Append(FilePath(), Dump(line))) {
-        Log::Warning("Analytics: could not append to " + FilePath());
+    const std::string path = FilePath();
+    RotateIfFull(path);
+    if (!JsonLines::Append(path, Dump(line))) {
+        Log::Warning("Analytics: could not append to " + path);
     }
-    Store().push_back({std::string(name), std::move(params)});
+    auto& events = Store();
+    events.push_back({std::string(name), std::move(params)});
+    while (events.size() > EVENTS_KEPT)
+        events.pop_front();
 }
 
-const std::vector<Analytics::Event>& Analytics::Events() {
+const std::deque<Analytics::Event>& Analytics::Events() {
     return Store();
 }
 
@@ -51,8 +79,26 @@ std::string Analytics::FilePath() {
     return Folders::PersistentDataPath() + "/analytics.jsonl";
 }
 
+void Analytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    Collecting() = enabled;
+}
+
+bool Analytics::collectionEnabled() {
+    return Collecting();
+}
+
+void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
+    Properties().emplace_back(name, value);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Analytics::UserPropertyWrites() {
+    return Properties();
+}
+
 void Analytics::Reset() {
     Store().clear();
+    Properties().clear();
+    Collecting() = false;
 }
 
 }  // namespace platform

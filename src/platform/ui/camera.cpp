@@ -1,6 +1,15 @@
 #include "platform/ui/camera.h"
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "Camera", &Camera::ResetMain);
+
+}  // namespace
+
 
 Camera& Camera::Main() {
     static Camera camera;

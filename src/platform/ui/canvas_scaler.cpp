@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
 namespace {
 
@@ -9,6 +11,10 @@ CanvasScaler& CurrentSlot() {
     static CanvasScaler scaler;
     return scaler;
 }
+
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "CanvasScaler",
+                       [] { CurrentSlot() = CanvasScaler{}; });
 
 }  // namespace
 

@@ -267,7 +267,6 @@ bool EventSystem::Click(GameObject& target) {
 }
 
 void EventSystem::LayOut() {
-    // Before the first frame the scaler may still be another window's.
     if (Renderer* renderer = Renderer::Current())
         CanvasScaler::SetCurrent(renderer->outputWidth(), renderer->outputHeight());
     static DrawOrder order;

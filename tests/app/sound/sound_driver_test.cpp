@@ -13,6 +13,7 @@
 #include "app/sound_manager.h"
 #include "platform/automation/automation_registry.h"
 #include "platform/automation/driver.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
 #include "platform/host/options.h"
@@ -25,6 +26,7 @@ using App::SoundManager;
 class SoundDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         previousRoot = platform::Resources::Root();
         dir = fs::temp_directory_path() / ("morvale-sound-driver-" + std::to_string(::getpid()));
         fs::remove_all(dir);

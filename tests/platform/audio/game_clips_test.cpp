@@ -13,6 +13,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_file.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ const char* const kEffects[] = {"DM-CGS-31", "drum_2",       "TaskDone2", "voice
 class GameClips : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         oldRoot = Resources::Root();
         Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
     }

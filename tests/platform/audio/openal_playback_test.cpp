@@ -21,6 +21,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal_audio_backend.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace platform {
 namespace {
@@ -43,6 +44,7 @@ public:
     static std::string File() { return (Folder() / "out" / "mix.wav").string(); }
 
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         fs::create_directories(Folder() / "out");
         std::ofstream conf(Folder() / "alsoft.conf");
         conf << "[general]\ndrivers = wave\nchannels = stereo\nfrequency = " << kRate
@@ -107,6 +109,7 @@ double ToneLevel(const std::vector<float>& samples, double frequency) {
 class OpenAlPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         Log::SetEchoToStderr(false);
         fs::remove(WaveOutput::File());
         ToneSpec music;

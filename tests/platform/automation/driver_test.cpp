@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
@@ -88,6 +89,7 @@ struct TestScene {
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         dir = fs::temp_directory_path() / ("morvale-driver-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         Options options;

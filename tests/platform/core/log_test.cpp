@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
 namespace {
 
@@ -119,6 +121,7 @@ std::vector<std::string> FileMessages(const fs::path& path) {
 class LogThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Log::SetEchoToStderr(false);

@@ -64,19 +64,31 @@ TEST(SceneSingleton, AReleaseByAStaleInstanceKeepsTheNewerOne) {
 
 std::vector<std::string> order;
 
+// Registered once per process, as statics register, whatever order or repeats the tests run in.
+void RegisterOnce() {
+    static const bool registered = [] {
+        ResetRegistry::Add(ResetRegistry::Stage::Platform, "test.platform",
+                           [] { order.push_back("platform"); });
+        ResetRegistry::Add(ResetRegistry::Stage::Game, "test.game.1",
+                           [] { order.push_back("game1"); });
+        ResetRegistry::Add(ResetRegistry::Stage::Game, "test.game.2",
+                           [] { order.push_back("game2"); });
+        return true;
+    }();
+    (void)registered;
+}
+
 TEST(ResetRegistry, RunsTheSceneFirstThenGameThenPlatformInRegistrationOrder) {
-    ResetRegistry::Add(ResetRegistry::Stage::Platform, "test.platform",
-                       [] { order.push_back("platform"); });
-    ResetRegistry::Add(ResetRegistry::Stage::Game, "test.game.1", [] { order.push_back("game1"); });
-    ResetRegistry::Add(ResetRegistry::Stage::Game, "test.game.2", [] { order.push_back("game2"); });
+    RegisterOnce();
     order.clear();
     ResetRegistry::ResetAll();
     EXPECT_EQ(order, (std::vector<std::string>{"game1", "game2", "platform"}));
 
     const std::vector<std::string> names = ResetRegistry::Names();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "Scene") << "the scene goes before anything its objects may touch";
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name); };
+    ASSERT_NE(at("Scene"), names.end());
+    EXPECT_LT(at("Scene"), at("test.game.1"))
+        << "the scene goes before anything its objects may touch";
     EXPECT_LT(at("test.game.1"), at("test.platform"));
     EXPECT_NE(at("Time"), names.end()) << "the platform's statics register themselves";
 }

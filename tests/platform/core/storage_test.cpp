@@ -16,6 +16,7 @@
 #include "platform/core/log_capture.h"
 #include "platform/core/prefs.h"
 #include "platform/core/rejected_file.h"
+#include "platform/core/reset_registry.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         dir = fs::temp_directory_path() /
               ("morvale-storage-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

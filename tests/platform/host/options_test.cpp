@@ -18,6 +18,13 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--size", "0x800"}, false},
         {{"--seed", "4x"}, false},
         {{"--bogus"}, false},
+        {{"--cloud-url", "https://cloud.example.org/"}, true},
+        {{"--cloud-url", "cloud.example.org"}, false},
+        {{"--cloud-url"}, false},
+        {{"--cloud", "off"}, true},
+        {{"--cloud", "on"}, false},
+        {{"--language", "Th"}, true},
+        {{"--language"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -35,6 +42,16 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 960);
     EXPECT_EQ(o->height, 1600);
+    EXPECT_TRUE(o->cloudUrl.empty());
+    EXPECT_FALSE(o->cloudOff);
+    o = Options::Parse({"--cloud-url", "http://127.0.0.1:8080/", "--cloud", "off"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->cloudUrl, "http://127.0.0.1:8080/");
+    EXPECT_TRUE(o->cloudOff);
+    EXPECT_EQ(o->language, "");
+    o = Options::Parse({"--language", "Zh_Trad"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->language, "Zh_Trad");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite_library.h"
 
@@ -17,6 +18,7 @@ namespace {
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ResetRegistry::ResetAll();
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = std::make_unique<Renderer>(SDL_CreateSoftwareRenderer(surface), surface);
         Renderer::SetCurrent(renderer.get());

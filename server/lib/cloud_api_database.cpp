@@ -1,0 +1,111 @@
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "server/lib/cloud_api.h"
+#include "server/lib/json_body.h"
+#include "server/lib/node_rows.h"
+#include "server/lib/storage.h"
+
+namespace cloudserver {
+namespace {
+
+std::optional<std::size_t> ParseLimit(const std::string& text) {
+    std::size_t value = 0;
+    const auto end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc{} || result.ptr != end || value == 0 ||
+        value > CloudApi::MAX_QUERY_LIMIT)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CloudApi::Reply CloudApi::Database(const Request& request) {
+    std::string error;
+    const auto path = DbPath::FromUrlPath(
+        std::string_view(request.path).substr(0, request.path.size() - 5), error);
+    if (!path)
+        return Error(400, "bad path: " + error);
+    const auto caller = Authenticate(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    if (request.method == "GET")
+        return Read(request, *path, caller);
+    if (request.method == "PUT" || request.method == "DELETE")
+        return Write(request, *path, caller);
+    return Error(405, "the database takes GET, PUT and DELETE");
+}
+
+CloudApi::Reply CloudApi::Read(const Request& request, const DbPath& path, const Caller& caller) {
+    const auto decision = rules_.CanRead(path, caller.uid);
+    if (!decision.allowed())
+        return Error(decision.status, decision.error);
+    for (const char* unsupported : {"startAt", "endAt", "equalTo", "shallow"}) {
+        if (request.params.count(unsupported) != 0)
+            return Error(400, std::string(unsupported) + " is not supported");
+    }
+    if (request.params.count("orderBy") != 0 || request.params.count("limitToLast") != 0 ||
+        request.params.count("limitToFirst") != 0)
+        return Query(request, path);
+    if (storage_.CountLeaves(path, MAX_READ_LEAVES + 1) > MAX_READ_LEAVES)
+        return Error(413,
+                     "the node is too large to read at once; query it with orderBy and a limit");
+    return {200, storage_.Read(path).dump()};
+}
+
+CloudApi::Reply CloudApi::Query(const Request& request, const DbPath& path) {
+    const auto orderBy = request.params.find("orderBy");
+    if (orderBy == request.params.end())
+        return Error(400, "a limit needs orderBy");
+    const auto child = nlohmann::json::parse(orderBy->second, nullptr, /*allow_exceptions=*/false);
+    std::string error;
+    if (!child.is_string() || !DbPath::ValidKey(child.get<std::string>(), error))
+        return Error(400, "orderBy is a quoted child key, such as \"score\"");
+    const auto last = request.params.find("limitToLast");
+    const auto first = request.params.find("limitToFirst");
+    if (last != request.params.end() && first != request.params.end())
+        return Error(400, "limitToFirst and limitToLast do not go together");
+    if (last == request.params.end() && first == request.params.end()) {
+        // Without a limit the answer is the whole node: an object has no order to keep.
+        return {200, storage_.Read(path).dump()};
+    }
+    const auto& text = last != request.params.end() ? last->second : first->second;
+    const auto limit = ParseLimit(text);
+    if (!limit)
+        return Error(400, "a limit is a whole number from 1 to " + std::to_string(MAX_QUERY_LIMIT));
+    nlohmann::json result = nlohmann::json::object();
+    for (auto& [key, value] : storage_.OrderedChildren(path, child.get<std::string>(), *limit,
+                                                       last != request.params.end()))
+        result[key] = std::move(value);
+    return {200, result.empty() ? "null" : result.dump()};
+}
+
+CloudApi::Reply CloudApi::Write(const Request& request, const DbPath& path, const Caller& caller) {
+    const auto decision = rules_.CanWrite(path, caller.uid, clock_());
+    if (!decision.allowed())
+        return Error(decision.status, decision.error);
+    nlohmann::json normal;
+    if (request.method == "PUT") {
+        auto body = JsonBody::Parse(request.body, path.size());
+        if (!body.value)
+            return Error(body.status, body.error);
+        const auto content = rules_.CheckValue(path, *body.value);
+        if (!content.allowed())
+            return Error(content.status, content.error);
+        normal = JsonBody::Normalize(*body.value);
+    }
+    switch (storage_.Put(path, normal, decision.quota)) {
+        case Storage::WriteStatus::Ok:
+            break;
+        case Storage::WriteStatus::OverQuota:
+            return Error(413, "the user's node would grow past its bound");
+        case Storage::WriteStatus::Failed:
+            return Error(503, "the write could not be stored");
+    }
+    // The answer is the value as a read will give it back.
+    NodeRows::RestoreArrays(normal);
+    return {200, normal.dump()};
+}
+
+}  // namespace cloudserver

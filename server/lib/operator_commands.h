@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace cloudserver {
+
+class Storage;
+
+// What the operator does to a server's data folder from the command line, also while the
+// server runs: set a remote configuration value, publish a message to a topic, publish a
+// finished week under "last_ranking", delete a user with everything it wrote.
+class OperatorCommands {
+public:
+    explicit OperatorCommands(Storage& storage) : storage_(storage) {}
+
+    bool ConfigSet(const std::string& key, const std::string& value, std::string& error);
+    bool MessageSend(const std::string& topic, const std::string& sender, const std::string& text,
+                     std::string& error);
+    // Copies the week's top `top` entries, ranked, to last_ranking/<week>; the count of
+    // entries published, or -1 with `error`.
+    long PublishWeek(const std::string& week, std::size_t top, std::string& error);
+    bool UserDelete(const std::string& uid, std::string& error);
+
+private:
+    Storage& storage_;
+};
+
+}  // namespace cloudserver
