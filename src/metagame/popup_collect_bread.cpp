@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/app_common.h"
 #include "metagame/bread_progress.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/folders.h"
@@ -69,7 +70,10 @@ void PopupCollectBread::OnLeft() {
 
 void PopupCollectBread::OnRight() {
     PopupConfirm::OnRight();
-    WriteSharePicture();
+    if (!WriteSharePicture())
+        return;
+    if (App::AppCommon* app = App::AppCommon::instance())
+        app->ShareNativeWithFile(SharePath());
 }
 
 void PopupCollectBread::OnClose() {

@@ -14,9 +14,8 @@ class RectTransform;
 namespace MetaGame {
 
 // One bread's picture, from the collection: close on the left, share on the right. Sharing
-// writes the picture as "share.png" in the data folder.
-// FIXME: the desktop has no share sheet yet; the device services hand the file on once
-// they land (AppCommon::ShareNativeWithFile).
+// writes the picture as "share.png" in the data folder and hands that file to the share
+// sheet (on the desktop: its path to the clipboard and the folder opened).
 class PopupCollectBread : public PopupConfirm {
 public:
     METAGAME_POPUP(PopupCollectBread);
@@ -40,7 +39,8 @@ public:
     void SetImage(InGame::EBread bread);
     // Close: the confirmation's left behaviour, then the close.
     void OnLeft() override;
-    // Share: the confirmation's right behaviour, then the picture is written to share.png.
+    // Share: the confirmation's right behaviour, then the picture is written to share.png
+    // and shared.
     void OnRight() override;
     void OnClose() override;
     // Writes the bread's picture as PNG to share.png; false (logged) when it is missing or

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "platform/core/temp_folder.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "player/mv_user.h"
@@ -84,7 +85,7 @@ TEST_F(CollectionTest, OkRunsBothCallbacksOnceAndCloses) {
 }
 
 // Its left button is the confirmation's left (its callback) and then a close; its right
-// button writes the picture to share.png and leaves the dialog open.
+// button writes the picture to share.png, shares it and leaves the dialog open.
 TEST_F(CollectionTest, ThePictureDialogClosesOnTheLeftAndSharesOnTheRight) {
     platform::testing::TempFolder resources("bread-resources");
     fs::create_directories(resources.path() / "texture");
@@ -109,10 +110,15 @@ TEST_F(CollectionTest, ThePictureDialogClosesOnTheLeftAndSharesOnTheRight) {
         fs::remove(PopupCollectBread::SharePath());
         picture->SetImage(c.bread);
         picture->event_right = [this] { calls.push_back("right"); };
+        const size_t shares = platform::ShareSheet::Shares().size();
         picture->OnRight();
         EXPECT_EQ(fs::exists(PopupCollectBread::SharePath()), c.written);
+        EXPECT_EQ(platform::ShareSheet::Shares().size(), shares + (c.written ? 1 : 0))
+            << "only a written picture is shared";
         if (c.written) {
             EXPECT_EQ(platform::AtomicFile::Read(PopupCollectBread::SharePath()), png);
+            EXPECT_EQ(platform::ShareSheet::Shares().back().kind, "file");
+            EXPECT_EQ(platform::ShareSheet::Shares().back().path, PopupCollectBread::SharePath());
         }
     }
     EXPECT_EQ(PopupManager::PopupStack(), Names{"PopupCollectBread"});
