@@ -69,7 +69,8 @@ TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
     EXPECT_EQ(manager->m_PopupNameList,
               (Names{"PopupAlert", "PopupConfirm", "PopupTutorial", "PopupStageFail",
                      "PopupItemShop", "PopupItemBuy", "PopupCashShop", "PopupRewardAlert",
-                     "PopupPause", "PopupOption", "PopupLanguage", "PopupStageClear", "PopupGift"}));
+                     "PopupPause", "PopupOption", "PopupLanguage", "PopupStageClear", "PopupGift",
+                     "PopupBreadLevelup", "PopupLevelUp", "PopupCollection", "PopupCollectBread"}));
     for (Popup* popup : manager->m_PopupList) {
         SCOPED_TRACE(popup->gameObject().name());
         EXPECT_FALSE(Visible(popup));
@@ -77,8 +78,10 @@ TEST_F(LayerTest, TheLayerRegistersItsPopupsHidden) {
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_SHOW));
         EXPECT_TRUE(popup->m_Animator->HasState(PopupManager::STATE_HIDE));
         EXPECT_NE(popup->m_Title, nullptr);
-        // The options are switches and buttons only; every other popup has a body text.
-        if (popup->gameObject().name() != "PopupOption") {
+        // The options are switches and buttons only, and the bread screen's card shop and
+        // list fill its card; every other popup has a body text.
+        const std::string& name = popup->gameObject().name();
+        if (name != "PopupOption" && name != "PopupBreadLevelup") {
             EXPECT_NE(popup->m_Contents, nullptr);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/root/morvale.h"
 #include "ingame/round_automation.h"
+#include "metagame/bread_automation.h"
 #include "metagame/layout/lobby_layout.h"
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/layout/top_hud_layout.h"
@@ -35,6 +36,7 @@ void GameScene::RegisterDumps() {
     InGame::RoundAutomation::Register();
     MetaGame::ShopAutomation::Register();
     MetaGame::StageClearAutomation::Register();
+    MetaGame::BreadAutomation::Register();
     platform::AutomationRegistry::RegisterDump("language", [] {
         return nlohmann::json(AppCommon::LanguageName(AppCommon::CurrentLanguage()));
     });

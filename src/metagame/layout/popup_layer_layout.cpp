@@ -1,12 +1,16 @@
 #include "metagame/layout/popup_layer_layout.h"
 
 #include "metagame/layout/popup_alert_layout.h"
+#include "metagame/layout/popup_bread_levelup_layout.h"
 #include "metagame/layout/popup_cash_shop_layout.h"
+#include "metagame/layout/popup_collect_bread_layout.h"
+#include "metagame/layout/popup_collection_layout.h"
 #include "metagame/layout/popup_confirm_layout.h"
 #include "metagame/layout/popup_gift_layout.h"
 #include "metagame/layout/popup_item_buy_layout.h"
 #include "metagame/layout/popup_item_shop_layout.h"
 #include "metagame/layout/popup_language_layout.h"
+#include "metagame/layout/popup_level_up_layout.h"
 #include "metagame/layout/popup_option_layout.h"
 #include "metagame/layout/popup_pause_layout.h"
 #include "metagame/layout/popup_reward_alert_layout.h"
@@ -42,6 +46,10 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupLanguageLayout::Build(layer);
     PopupStageClearLayout::Build(layer);
     PopupGiftLayout::Build(layer);
+    PopupBreadLevelupLayout::Build(layer);
+    PopupLevelUpLayout::Build(layer);
+    PopupCollectionLayout::Build(layer);
+    PopupCollectBreadLayout::Build(layer);
     ToastLayout::Build(parent);
 
     // Last, so that it registers every popup above when it wakes.

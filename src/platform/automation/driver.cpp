@@ -153,18 +153,53 @@ GameObject* Driver::ResolveOne(std::string_view name) {
     return nullptr;
 }
 
-bool Driver::Tap(std::string_view name, bool down, bool up) {
+std::optional<Vector2> Driver::CentreOf(std::string_view name, GameObject*& target) {
     EnsureStarted();
-    GameObject* target = ResolveOne(name);
+    target = ResolveOne(name);
     if (target == nullptr)
-        return false;
+        return std::nullopt;
     RectTransform* rect = target->rectTransform();
-    if (rect == nullptr)
-        return Fail(fmt::format("'{}' is not a UI element and cannot be tapped", name));
+    if (rect == nullptr) {
+        Fail(fmt::format("'{}' is not a UI element and cannot be pointed at", name));
+        return std::nullopt;
+    }
     // Headless frames draw nothing, so the canvases may not be laid out for this screen yet.
     EventSystem::LayOut();
     auto corners = rect->WorldCorners();
-    Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+bool Driver::Scroll(std::string_view name, float notches) {
+    GameObject* target = nullptr;
+    const auto centre = CentreOf(name, target);
+    if (!centre)
+        return false;
+    // The wheel scrolls the view under the pointer: the named object's own, or the one it is
+    // part of. Anything else there means a player's wheel would miss it.
+    GameObject* view = EventSystem::ScrollTargetAt(*centre);
+    bool reaches = false;
+    for (const GameObject* p = target; p != nullptr && !reaches; p = p->parent())
+        reaches = p == view;
+    for (const GameObject* p = view; p != nullptr && !reaches; p = p->parent())
+        reaches = p == target;
+    if (view == nullptr || !reaches) {
+        GameObject* hit = EventSystem::Raycast(*centre);
+        return Fail(fmt::format("the wheel over '{}' would scroll {}", target->path(),
+                                view != nullptr  ? "'" + view->path() + "'"
+                                : hit != nullptr ? "nothing: '" + hit->path() + "' is on top"
+                                                 : std::string("nothing")));
+    }
+    app_.QueueWheel({CanvasScaler::Current().CanvasToPixel(*centre), notches});
+    Frames(1);
+    return true;
+}
+
+bool Driver::Tap(std::string_view name, bool down, bool up) {
+    GameObject* target = nullptr;
+    const auto found = CentreOf(name, target);
+    if (!found)
+        return false;
+    const Vector2 centre = *found;
     // The press goes through the real hit test, so a covered or disabled button fails here
     // as it would for a player.
     if (!EventSystem::TapWouldReach(*target, centre)) {
@@ -339,6 +374,17 @@ bool Driver::Execute(std::string_view rawLine) {
         while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
             name.pop_back();
         return Tap(name, command != "release", command != "press");
+    } else if (command == "scroll") {
+        if (!need(2))
+            return false;
+        auto notches = ParseNumber(words.back());
+        if (!notches)
+            return Fail(fmt::format("scroll wants wheel notches, not '{}'", words.back()));
+        std::string name = RestAfter(line, 1);
+        name = name.substr(0, name.rfind(words.back()));
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+        return Scroll(name, static_cast<float>(*notches));
     } else if (command == "key") {
         if (!need(1))
             return false;

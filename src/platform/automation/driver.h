@@ -5,12 +5,14 @@
 #include <istream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/vector2.h"
 
 namespace platform {
 
@@ -42,6 +44,8 @@ public:
 
     void Frames(int count);
     bool Tap(std::string_view name, bool down, bool up);
+    // `notches` of the wheel with the pointer over the named object, as WheelEvent counts them.
+    bool Scroll(std::string_view name, float notches);
 
     static constexpr size_t LOG_LINES_KEPT = 50;
     // The longest a frame waits for the cloud requests in flight (each has its own,
@@ -52,6 +56,8 @@ private:
     bool Fail(std::string message);
     bool Expect(std::string_view path, std::string_view op, std::string_view value);
     GameObject* ResolveOne(std::string_view name);
+    // Where a pointer aims at the named UI object: its centre, laid out for this frame.
+    std::optional<Vector2> CentreOf(std::string_view name, GameObject*& target);
     void EnsureStarted();
 
     Application& app_;

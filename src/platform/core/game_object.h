@@ -92,6 +92,9 @@ public:
         return all;
     }
     std::vector<Component*> components() const;
+    // The components by place, for walks that must not allocate.
+    int componentCount() const { return static_cast<int>(components_.size()); }
+    Component* GetComponentAt(int index) const { return components_[index].get(); }
 
 private:
     friend class Scene;

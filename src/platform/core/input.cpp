@@ -13,6 +13,7 @@ namespace {
 void Input::BeginFrame() {
     downThisFrame_.clear();
     pointerEvents_.clear();
+    wheelEvents_.clear();
 }
 
 void Input::PressKey(Key key) {
@@ -29,6 +30,7 @@ void Input::Reset() {
     downThisFrame_.clear();
     held_.clear();
     pointerEvents_.clear();
+    wheelEvents_.clear();
 }
 
 }  // namespace platform

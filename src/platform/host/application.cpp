@@ -179,6 +179,10 @@ void Application::QueuePointer(const PointerEvent& event) {
     queued_.push_back({QueuedInput::Kind::Pointer, Key::Back, event, true});
 }
 
+void Application::QueueWheel(const WheelEvent& event) {
+    queued_.push_back({QueuedInput::Kind::Wheel, Key::Back, {}, true, event});
+}
+
 void Application::QueueFocus(bool hasFocus) {
     queued_.push_back({QueuedInput::Kind::Focus, Key::Back, {}, hasFocus});
 }
@@ -197,6 +201,9 @@ void Application::ApplyQueuedInput() {
                 break;
             case QueuedInput::Kind::Focus:
                 Scene::Current().BroadcastFocus(in.focus);
+                break;
+            case QueuedInput::Kind::Wheel:
+                Input::AddWheelEvent(in.wheel);
                 break;
         }
     }
@@ -238,6 +245,17 @@ void Application::PumpEvents() {
                                      : e.type == SDL_MOUSEBUTTONUP ? PointerPhase::Up
                                                                    : PointerPhase::Move;
                 Input::AddPointerEvent({phase, {mx * sx, my * sy}, 0});
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                // The wheel carries no position: it turns under the mouse.
+                int mx = 0, my = 0, ww = 1, wh = 1;
+                SDL_GetMouseState(&mx, &my);
+                SDL_GetWindowSize(window_, &ww, &wh);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::AddWheelEvent({{static_cast<float>(mx * renderer_->outputWidth()) / ww,
+                                       static_cast<float>(my * renderer_->outputHeight()) / wh},
+                                      e.wheel.preciseY * flip});
                 break;
             }
             case SDL_WINDOWEVENT:

@@ -53,6 +53,7 @@ public:
     // Input for the next frame, as the automation driver feeds it.
     void QueueKey(Key key);
     void QueuePointer(const PointerEvent& event);
+    void QueueWheel(const WheelEvent& event);
     void QueueFocus(bool hasFocus);
 
     // Headless frames skip drawing (layout and hit tests do not need it); a capture draws
@@ -88,10 +89,11 @@ private:
     Color clear_ = Color::FromRgb(0x47, 0x2E, 0x1B);
 
     struct QueuedInput {
-        enum class Kind { Key, Pointer, Focus } kind;
+        enum class Kind { Key, Pointer, Focus, Wheel } kind;
         Key key = Key::Back;
         PointerEvent pointer;
         bool focus = true;
+        WheelEvent wheel{};
     };
     std::deque<QueuedInput> queued_;
 };

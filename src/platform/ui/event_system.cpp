@@ -11,8 +11,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/drag_handler.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 
 namespace platform {
 namespace {
@@ -23,11 +25,16 @@ struct PointerState {
     int id = -1;
     PointerHandler* pressed = nullptr;
     PointerHandler* hovered = nullptr;
+    // What a drag of this press moves, and whether it has started.
+    DragHandler* dragTarget = nullptr;
+    Vector2 pressPosition;
+    bool dragging = false;
 };
 
 struct DispatchState {
     std::array<PointerState, MAX_POINTERS> pointers{};
     std::vector<PointerEvent> events;
+    std::vector<WheelEvent> wheels;
     // Handlers that died during this Process, so one held in a local is not called.
     std::vector<const PointerHandler*> forgotten;
     bool processing = false;
@@ -39,9 +46,11 @@ DispatchState& TheState() {
 }
 
 // Children after their parent and later siblings after earlier ones are drawn on top, so
-// they are tried first.
+// they are tried first. Nothing under a mask is hit outside the mask's rectangle.
 Graphic* TopmostIn(GameObject& object, Vector2 point) {
     if (!object.activeInHierarchy() || object.destroyed())
+        return nullptr;
+    if (const auto* mask = object.GetComponent<RectMask>(); mask && !mask->Lets(point))
         return nullptr;
     for (int i = object.childCount() - 1; i >= 0; --i) {
         if (Graphic* hit = TopmostIn(*object.GetChild(i), point))
@@ -56,8 +65,21 @@ Graphic* TopmostIn(GameObject& object, Vector2 point) {
 
 PointerHandler* FirstHandlerUpFrom(GameObject* object) {
     for (; object != nullptr; object = object->parent()) {
-        for (Component* component : object->components()) {
+        for (int i = 0; i < object->componentCount(); ++i) {
+            Component* component = object->GetComponentAt(i);
             auto* handler = dynamic_cast<PointerHandler*>(component);
+            if (handler != nullptr && component->enabled())
+                return handler;
+        }
+    }
+    return nullptr;
+}
+
+DragHandler* FirstDragHandlerUpFrom(GameObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        for (int i = 0; i < object->componentCount(); ++i) {
+            Component* component = object->GetComponentAt(i);
+            auto* handler = dynamic_cast<DragHandler*>(component);
             if (handler != nullptr && component->enabled())
                 return handler;
         }
@@ -85,12 +107,14 @@ PointerState& StateFor(int pointerId) {
     for (PointerState& state : pointers) {
         if (state.id == pointerId)
             return state;
-        if (idle == nullptr && state.pressed == nullptr && state.hovered == nullptr)
+        if (idle == nullptr && state.pressed == nullptr && state.hovered == nullptr &&
+            state.dragTarget == nullptr)
             idle = &state;
     }
     // More fingers than slots: the newest takes over an idle slot, or the last one.
     PointerState& slot = idle != nullptr ? *idle : pointers.back();
-    slot = {pointerId, nullptr, nullptr};
+    slot = PointerState{};
+    slot.id = pointerId;
     return slot;
 }
 
@@ -104,18 +128,54 @@ void Hover(PointerState& state, PointerHandler* target, const PointerEventData& 
         target->OnPointerEnter(data);
 }
 
-void Press(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+void EndDrag(PointerState& state, const PointerEventData& data) {
+    DragHandler* target = std::exchange(state.dragTarget, nullptr);
+    if (std::exchange(state.dragging, false) && Usable(target))
+        target->OnEndDrag(data);
+}
+
+// The pressed handler lets go without a click.
+void CancelPress(PointerState& state, const PointerEventData& data) {
+    if (PointerHandler* pressed = std::exchange(state.pressed, nullptr); Usable(pressed))
+        pressed->OnPointerUp(data);
+    Hover(state, nullptr, data);
+}
+
+void Press(PointerState& state, PointerHandler* target, DragHandler* drag,
+           const PointerEventData& data) {
     // A press with no release before it (a lost window event) lets go of the old one.
     if (PointerHandler* stale = std::exchange(state.pressed, nullptr); Usable(stale))
         stale->OnPointerUp(data);
+    EndDrag(state, data);
     Hover(state, target, data);
     if (Usable(target)) {
         state.pressed = target;
         target->OnPointerDown(data);
     }
+    state.dragTarget = Usable(drag) ? drag : nullptr;
+    state.pressPosition = data.position;
+    if (state.dragTarget != nullptr && state.dragTarget->OnPotentialDrag(data))
+        CancelPress(state, data);
+}
+
+// Past the threshold the press becomes a drag.
+void Move(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+    if (state.dragTarget != nullptr && !state.dragging &&
+        (data.position - state.pressPosition).Length() >= DragHandler::DRAG_THRESHOLD) {
+        CancelPress(state, data);
+        state.dragging = true;
+        if (Usable(state.dragTarget))
+            state.dragTarget->OnBeginDrag(data);
+    }
+    if (!state.dragging) {
+        Hover(state, target, data);
+    } else if (Usable(state.dragTarget)) {
+        state.dragTarget->OnDrag(data);
+    }
 }
 
 void Release(PointerState& state, PointerHandler* target, const PointerEventData& data) {
+    EndDrag(state, data);
     PointerHandler* pressed = std::exchange(state.pressed, nullptr);
     if (Usable(pressed))
         pressed->OnPointerUp(data);
@@ -129,21 +189,31 @@ void Release(PointerState& state, PointerHandler* target, const PointerEventData
 void Dispatch(const PointerEvent& event) {
     Vector2 point = CanvasScaler::Current().PixelToCanvas(event.position);
     PointerEventData data{point, event.pointerId};
-    PointerHandler* target = EventSystem::HandlerAt(point);
+    Graphic* hit = EventSystem::RaycastGraphic(point);
+    GameObject* hitObject = hit != nullptr ? &hit->gameObject() : nullptr;
+    PointerHandler* target = FirstHandlerUpFrom(hitObject);
     if (!Usable(target))
         target = nullptr;
     PointerState& state = StateFor(event.pointerId);
     switch (event.phase) {
         case PointerPhase::Down:
-            Press(state, target, data);
+            Press(state, target, FirstDragHandlerUpFrom(hitObject), data);
             break;
         case PointerPhase::Move:
-            Hover(state, target, data);
+            Move(state, target, data);
             break;
         case PointerPhase::Up:
             Release(state, target, data);
             break;
     }
+}
+
+void DispatchWheel(const WheelEvent& event) {
+    Vector2 point = CanvasScaler::Current().PixelToCanvas(event.position);
+    GameObject* under = EventSystem::Raycast(point);
+    DragHandler* target = FirstDragHandlerUpFrom(under);
+    if (Usable(target))
+        target->OnScroll({point, 0}, event.dy);
 }
 
 [[maybe_unused]] const bool registered =
@@ -218,6 +288,11 @@ GameObject* EventSystem::HandlerObjectAt(Vector2 point) {
     return Usable(handler) ? OwnerOf(handler) : nullptr;
 }
 
+GameObject* EventSystem::ScrollTargetAt(Vector2 point) {
+    DragHandler* target = FirstDragHandlerUpFrom(Raycast(point));
+    return Usable(target) ? OwnerOf(target) : nullptr;
+}
+
 void EventSystem::Forget(const PointerHandler* handler) {
     DispatchState& all = TheState();
     for (PointerState& state : all.pointers) {
@@ -225,6 +300,10 @@ void EventSystem::Forget(const PointerHandler* handler) {
             state.pressed = nullptr;
         if (state.hovered == handler)
             state.hovered = nullptr;
+        if (state.dragTarget != nullptr && state.dragTarget == handler) {
+            state.dragTarget = nullptr;
+            state.dragging = false;
+        }
     }
     if (all.processing)
         all.forgotten.push_back(handler);
@@ -234,6 +313,7 @@ void EventSystem::Reset() {
     DispatchState& all = TheState();
     all.pointers.fill(PointerState{});
     all.events.clear();
+    all.wheels.clear();
     all.forgotten.clear();
 }
 
@@ -245,8 +325,11 @@ void EventSystem::Process() {
     all.events.assign(Input::PointerEvents().begin(), Input::PointerEvents().end());
     all.processing = true;
     all.forgotten.clear();
+    all.wheels.assign(Input::WheelEvents().begin(), Input::WheelEvents().end());
     for (const PointerEvent& event : all.events)
         Dispatch(event);
+    for (const WheelEvent& event : all.wheels)
+        DispatchWheel(event);
     all.forgotten.clear();
     all.processing = false;
 }

@@ -12,7 +12,9 @@ class Graphic;
 // Gives the frame's pointer events to the UI. A press goes to the handler of the topmost
 // raycast-target graphic under it (topmost = drawn last); the release goes to the handler
 // that was pressed, and clicks it if the release lands on that same handler. Sliding on and
-// off a handler sends enter and exit. Handlers may activate, deactivate, create or destroy
+// off a handler sends enter and exit. A press that moves far enough becomes a drag of the
+// DragHandler above it, and takes no click; wheel events go to the DragHandler under the
+// pointer. Handlers may activate, deactivate, create or destroy
 // objects during a callback: hit tests look at the live scene, and a handler that is gone,
 // switched off, or under a CanvasGroup that is not interactable is not called.
 class EventSystem {
@@ -28,6 +30,9 @@ public:
     // The object whose handler a tap at the point would reach; null when the point is
     // covered by something that takes no events (or nothing is there).
     static GameObject* HandlerObjectAt(Vector2 canvasPoint);
+
+    // The object whose DragHandler the wheel at the point would scroll; null for none.
+    static GameObject* ScrollTargetAt(Vector2 canvasPoint);
 
     // Whether a tap at the point reaches `target`: the handler it lands on is the target's own,
     // one of its parents' or one of its children's.

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text.h"
 
@@ -25,6 +26,8 @@ const char* KindOf(const GameObject& object) {
         return "Image";
     if (object.GetComponent<SpriteRenderer>() != nullptr)
         return "SpriteRenderer";
+    if (object.GetComponent<ScrollRect>() != nullptr)
+        return "ScrollRect";
     if (object.GetComponent<Canvas>() != nullptr)
         return "Canvas";
     return "Object";
@@ -65,6 +68,9 @@ nlohmann::json UiState::Describe(const GameObject& object) {
         if (image->type() == Image::Type::Filled)
             out["fill"] = image->fillAmount();
     }
+    // 1 at the top of the list, 0 at its bottom.
+    if (const auto* scroll = object.GetComponent<ScrollRect>())
+        out["scroll"] = scroll->verticalNormalizedPosition();
     const auto* sprite = object.GetComponent<SpriteRenderer>();
     if (sprite != nullptr) {
         if (sprite->sprite() != nullptr && !out.contains("sprite"))

@@ -23,7 +23,10 @@
 #include "platform/host/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/recycling_list.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -32,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A small scene: a counter label, a button that counts, a second button hidden under a
-// cover, and two objects that share a name.
+// cover, two objects that share a name, and a list of 20 rows of 50 in a viewport 200 high.
 struct TestScene {
     int presses = 0;
 
@@ -57,6 +60,19 @@ struct TestScene {
         GameObject* label = GameObject::CreateUI("ScoreText", root);
         label->rectTransform()->SetAnchoredPosition({0, 250});
         label->AddComponent<Text>()->SetText("score");
+        ScrollRect* list = ScrollRect::Create("List", root);
+        list->rectTransform()->SetAnchoredPosition({-170, 250});
+        list->rectTransform()->SetSizeDelta({120, 200});
+        auto* rows = list->gameObject().AddComponent<RecyclingList>();
+        rows->Setup(
+            50,
+            [made = 0](GameObject& content) mutable {
+                GameObject* row = GameObject::CreateUI("Row" + std::to_string(made++), &content);
+                row->AddComponent<Image>();
+                return row;
+            },
+            nullptr);
+        rows->SetRowCount(20);
     }
 
     static Button* AddButton(GameObject* parent, const char* name, Vector2 position) {
@@ -168,12 +184,32 @@ TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
         {"clock 2026-02-30 10:00:00\n", "clock wants"},
         {"jump\n", "unknown command 'jump'"},
         {"expect play.presses < many\n", "must be numbers"},
+        {"scroll List many\n", "wants wheel notches"},
+        {"scroll PlayBtn -1\n", "would scroll nothing"},
+        {"scroll HiddenBtn -1\n", "nothing: 'Canvas/Cover' is on top"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_FALSE(Run(std::string("start\n") + c.script));
         EXPECT_NE(driver->error().find(c.reason), std::string::npos) << driver->error();
     }
+}
+
+// The wheel turns over the named object and scrolls the list it is in; the dump reads the
+// list's position, 1 at the top.
+TEST_F(DriverTest, ScrollTurnsTheWheelOverAList) {
+    // As a run in another window size leaves it, before this run has drawn a frame.
+    CanvasScaler::SetCurrent(1000, 500);
+    EXPECT_TRUE(
+        Run("start\n"
+            "expect objects.List.scroll == 1\n"
+            "scroll List -2\n"
+            "expect objects.List.scroll == 0.85\n"
+            "scroll List/Content/Row3 1\n"
+            "expect objects.List.scroll == 0.925\n"
+            "scroll List 100\n"
+            "expect objects.List.scroll == 1\n"))
+        << driver->error();
 }
 
 TEST_F(DriverTest, SimulatedTimeMovesEveryClock) {
