@@ -18,6 +18,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
+#include "platform/services/ads/ad_settings.h"
+#include "platform/services/ads/house_ads.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scene_drawer.h"
@@ -90,6 +92,9 @@ bool Application::Init() {
     Prefs::Load();
     if (options_.seed)
         Random::InitState(*options_.seed);
+    AdSettings ads = AdSettings::FromEnvironment({});
+    ads.enabled = options_.ads;
+    HouseAds::Configure(ads);
     Time::Reset();
     // Headless runs are simulated: the wall clock moves with simulated time from here.
     if (options_.headless)

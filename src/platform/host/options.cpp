@@ -31,6 +31,7 @@ const char* Options::Usage() {
            "  --size WxH          window (or headless surface) size in pixels, default 480x800\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --seed N            seed the random generator\n"
+           "  --ads on|off        the house ads (default on; off hides every video offer)\n"
            "  --help              this text\n";
 }
 
@@ -72,6 +73,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error = fmt::format("--size wants WIDTHxHEIGHT, not '{}'", v);
                 return std::nullopt;
             }
+        } else if (a == "--ads") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "on" && v != "off") {
+                error = fmt::format("--ads wants on or off, not '{}'", v);
+                return std::nullopt;
+            }
+            o.ads = v == "on";
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;

@@ -17,6 +17,8 @@ struct Options {
     int width = 480;
     int height = 800;
     std::optional<unsigned> seed;
+    // --ads off: no ad is ever shown, and the game hides every offer that needs a video.
+    bool ads = true;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

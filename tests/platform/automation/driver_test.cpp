@@ -20,6 +20,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/services/ads/house_ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -166,12 +167,49 @@ TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
         {"clock 2026-02-30 10:00:00\n", "clock wants"},
         {"jump\n", "unknown command 'jump'"},
         {"expect play.presses < many\n", "must be numbers"},
+        {"ad maybe\n", "ad wants fill, nofill, reward or close"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_FALSE(Run(std::string("start\n") + c.script));
         EXPECT_NE(driver->error().find(c.reason), std::string::npos) << driver->error();
     }
+}
+
+// fill and nofill hold until changed, reward and close wait for the next video; the dump
+// shows the provider's state with what the game's ads layer keeps under "game".
+TEST_F(DriverTest, AdAnswersReachTheHouseProviderAndItsStateIsDumped) {
+    AutomationRegistry::RegisterDump("ads", [] { return nlohmann::json{{"loaded", true}}; });
+    EXPECT_TRUE(
+        Run("start\n"
+            "expect ads.enabled == true\n"
+            "expect ads.fill == rate\n"
+            "expect ads.nextVideo == player\n"
+            "ad nofill\nad reward\n"
+            "expect ads.fill == nofill\n"
+            "expect ads.nextVideo == reward\n"
+            "ad fill\nad close\n"
+            "expect ads.fill == fill\n"
+            "expect ads.nextVideo == close\n"
+            "expect ads.game.loaded == true\n"
+            "expect ads.banner.state == none\n"))
+        << driver->error();
+    EXPECT_EQ(HouseAds::fillOverride(), true);
+    EXPECT_EQ(HouseAds::nextVideoEnd(), VideoEnd::ClosedEarly);
+}
+
+TEST_F(DriverTest, TheAdsFlagReachesTheProvider) {
+    driver.reset();
+    app.reset();
+    Options options;
+    options.headless = true;
+    options.dataDir = (dir / "data").string();
+    options.ads = false;
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    app->SetStartup([this] { scene.Build(); });
+    driver = std::make_unique<Driver>(*app, out);
+    EXPECT_TRUE(Run("start\nexpect ads.enabled == false\n")) << driver->error();
 }
 
 TEST_F(DriverTest, SimulatedTimeMovesEveryClock) {

@@ -18,6 +18,9 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--size", "0x800"}, false},
         {{"--seed", "4x"}, false},
         {{"--bogus"}, false},
+        {{"--ads", "off"}, true},
+        {{"--ads", "maybe"}, false},
+        {{"--ads"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -35,6 +38,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->width, 960);
     EXPECT_EQ(o->height, 1600);
+    EXPECT_TRUE(o->ads);
+    EXPECT_FALSE(Options::Parse({"--ads", "off"}, error)->ads);
 }
 
 }  // namespace
