@@ -92,6 +92,8 @@ bool Application::Init() {
     Prefs::Load();
     if (options_.seed)
         Random::InitState(*options_.seed);
+    // A run starts the provider afresh: no answers a script forced in an earlier run.
+    HouseAds::Reset();
     AdSettings ads = AdSettings::FromEnvironment({});
     ads.enabled = options_.ads;
     HouseAds::Configure(ads);
@@ -104,6 +106,8 @@ bool Application::Init() {
     if (!ok)
         return false;
     Renderer::SetCurrent(renderer_.get());
+    // Laid out for this window from the first frame, not for an earlier run's.
+    CanvasScaler::SetCurrent(renderer_->outputWidth(), renderer_->outputHeight());
     audio_ = AudioDevice::Create(options_.headless);
     return true;
 }

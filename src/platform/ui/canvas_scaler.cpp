@@ -18,8 +18,12 @@ CanvasScaler::ReserveRule& RuleSlot() {
     return rule;
 }
 
-[[maybe_unused]] const bool registered = ResetRegistry::Add(
-    ResetRegistry::Stage::Platform, "CanvasScaler", [] { CanvasScaler::SetReserveRule(nullptr); });
+// A fresh process lays out for the reference window, with nothing reserved.
+[[maybe_unused]] const bool registered =
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "CanvasScaler", [] {
+        CanvasScaler::SetReserveRule(nullptr);
+        CurrentSlot() = CanvasScaler();
+    });
 
 }  // namespace
 

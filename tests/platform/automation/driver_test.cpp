@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
 #include "platform/services/ads/house_ads.h"
@@ -150,6 +151,27 @@ TEST_F(DriverTest, ATapOnAWideWindowFindsAnEdgeButtonBeforeAnythingWasDrawn) {
     driver = std::make_unique<Driver>(*app, out);
     EXPECT_TRUE(Run("start\nwait 1\ntap CornerBtn\nexpect play.presses == 10\n"))
         << driver->error();
+}
+
+// A run after one on a wide window: its first tap lands where this window shows the button.
+TEST_F(DriverTest, ANewRunIsLaidOutForItsOwnWindow) {
+    for (int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        driver.reset();
+        app.reset();
+        Options options;
+        options.headless = true;
+        options.dataDir = (dir / "data").string();
+        options.width = width;
+        options.height = 800;
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        app->SetStartup([this] { scene.Build(); });
+        driver = std::make_unique<Driver>(*app, out);
+        scene.presses = 0;
+        EXPECT_TRUE(Run("tap PlayBtn\nexpect play.presses == 1\n")) << driver->error();
+        Scene::Reset();
+    }
 }
 
 TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/reset_registry.h"
+
 namespace platform {
 namespace {
 
@@ -143,6 +145,24 @@ TEST(CanvasScaler, CurrentAsksTheReserveRuleEachTime) {
     CanvasScaler::SetCurrent(480, 1600);
     EXPECT_EQ(CanvasScaler::Current().reserved(), CanvasScaler::Reserved{});
     CanvasScaler::SetCurrent(480, 800);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A test that ran on a wide window leaves nothing for the next: a fresh process lays out for
+// the reference window.
+TEST(CanvasScaler, AResetLaysOutForTheReferenceWindowWithNothingReserved) {
+    CanvasScaler::SetReserveRule([](int, int) { return CanvasScaler::Reserved{20, 0}; });
+    CanvasScaler::SetCurrent(1280, 720);
+    ResetRegistry::ResetAll();
+    EXPECT_EQ(CanvasScaler::Current().outputWidth(), 480);
+    EXPECT_EQ(CanvasScaler::Current().outputHeight(), 800);
+    CanvasScaler::SetCurrent(480, 800);
+    EXPECT_EQ(CanvasScaler::Current().reserved(), CanvasScaler::Reserved{});
 }
 
 }  // namespace
