@@ -1,5 +1,7 @@
 #include "metagame/popup_stage_fail.h"
 
+#include "app/ad_manager.h"
+#include "app/app_common.h"
 #include "app/game_analytics.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
@@ -18,11 +20,6 @@ namespace {
 
 using VelkUtil::ExtensionMethod;
 
-// FIXME: asks the ads service once it lands; until then no rewarded video is ever loaded.
-bool IsVideoLoaded() {
-    return false;
-}
-
 }  // namespace
 
 int PopupStageFail::ContinueCost() {
@@ -37,19 +34,22 @@ void PopupStageFail::OnEnable() {
              ExtensionMethod::Locale(KEY_VIDEO));
     if (m_Cost != nullptr)
         m_Cost->SetText(VelkUtil::NumberFormat::Grouped(ContinueCost()));
-    const bool video = IsVideoLoaded();
+    const bool video = App::AdManager::IsLoadedRewardBasedVideo();
     if (m_Ad != nullptr)
         m_Ad->SetActive(video);
     if (m_Coin != nullptr)
         m_Coin->SetActive(!video);
 }
 
-// FIXME: plays the rewarded video and grants the continuation when it rewards, once the ads
-// service lands; the button is hidden while no video is loaded, which is always for now.
+// A video closed early or never loaded leaves the offer as it is.
 void PopupStageFail::OnOk() {
-    if (!IsVideoLoaded())
+    App::AppCommon* root = App::AppCommon::instance();
+    if (root == nullptr)
         return;
-    GrantContinue();
+    root->ShowRewardBasedVideo([this](bool rewarded) {
+        if (rewarded)
+            GrantContinue();
+    });
 }
 
 void PopupStageFail::OnOkWithCoin() {

@@ -142,7 +142,8 @@ TEST_F(PopupScenario, EveryPopupsTextsFitTheirBoxesInEveryLanguage) {
          {withCoins(100000), offer, script("wait 0.5\ntap PopupStageFail/Card/Coin\n")},
          closeByBack},
     };
-    ASSERT_TRUE(Run("wait 1\n")) << driver->error();
+    // No video loads, so the offer is bought with coins.
+    ASSERT_TRUE(Run("ad nofill\nwait 1\n")) << driver->error();
     for (int i = 1; i <= static_cast<int>(App::ELanguage::Id); ++i) {
         const std::string language = App::AppCommon::LanguageName(static_cast<App::ELanguage>(i));
         SCOPED_TRACE(language);
