@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ads_test_support.h"
 #include "app/app_common.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
@@ -25,6 +26,12 @@ namespace {
 
 using App::ELanguage;
 using metagame_test::StepSeconds;
+
+// The shell as the root has it: its `instance`, which the video goes through.
+class StageFailShell : public App::AppCommon {
+public:
+    StageFailShell() { _instance.Claim(this); }
+};
 
 // The offer as the round opens it: the round waits for one answer through the HUD.
 struct StageFailTest : ::testing::Test {
@@ -59,7 +66,7 @@ struct StageFailTest : ::testing::Test {
 
     metagame_test::SoundScene scene;
     PopupManager* manager = PopupLayerLayout::Build(nullptr);
-    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<App::AppCommon>();
+    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<StageFailShell>();
     std::vector<bool> answers;
 };
 
@@ -107,6 +114,36 @@ TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
         ASSERT_EQ(platform::Analytics::Events().size(), 1u);
         EXPECT_EQ(platform::Analytics::Events()[0].name, "continue");
         EXPECT_EQ(platform::Analytics::Events()[0].params["stage"], 3);
+        StepSeconds(0.5);
+    }
+}
+
+// Watched to its end, the video grants the continuation as coins would; closed early, the
+// offer stays and the round keeps waiting for its answer.
+TEST_F(StageFailTest, TheVideoButtonContinuesOnlyForAWatchedVideo) {
+    for (platform::VideoEnd end : {platform::VideoEnd::Watched, platform::VideoEnd::ClosedEarly}) {
+        const bool watched = end == platform::VideoEnd::Watched;
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        answers.clear();
+        MVUser::Cash(250);
+        ads_test::LoadVideo(end);
+        PopupStageFail* offer = Offer();
+        EXPECT_TRUE(offer->m_Ad->activeSelf()) << "a video is loaded, so the video it is";
+        EXPECT_FALSE(offer->m_Coin->activeSelf());
+        offer->OnOk();
+        ads_test::FinishVideo();
+        EXPECT_EQ(MVUser::Cash(), 250);
+        EXPECT_TRUE(answers.empty());
+        if (watched) {
+            auto* notice = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(Text(notice->m_Title), "EXTRA TIME!");
+            notice->OnOk();
+            EXPECT_EQ(answers, std::vector<bool>{true});
+        } else {
+            EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupStageFail"});
+            offer->OnClose();
+        }
         StepSeconds(0.5);
     }
 }
