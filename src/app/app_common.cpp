@@ -5,6 +5,7 @@
 
 #include "app/ad_manager.h"
 #include "app/popup_manager_entry.h"
+#include "platform/automation/automation_registry.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reset_registry.h"
@@ -234,6 +235,31 @@ void AppCommon::Exit() {
 void AppCommon::InitAdManager() {
     AdManager::Init(AD_TEST_DEVICE, AdManager::Gender::Unknown, AD_BIRTHDAY, AD_KEYWORD);
     PrepareInterstitial();
+    RegisterAdCalls();
+}
+
+// Scripts reach the interstitial and the video without the screens that show them.
+void AppCommon::RegisterAdCalls() {
+    using platform::AutomationRegistry;
+    AutomationRegistry::RegisterCall("App.AppCommon.ShowAd_OnGameClear", [](const auto& args) {
+        if (!args.empty())
+            return std::string("takes no arguments");
+        if (_instance == nullptr)
+            return std::string("the root has not started");
+        _instance->ShowAd_OnGameClear();
+        return std::string();
+    });
+    AutomationRegistry::RegisterCall("App.AppCommon.ShowRewardBasedVideo", [](const auto& args) {
+        if (!args.empty())
+            return std::string("takes no arguments");
+        if (_instance == nullptr)
+            return std::string("the root has not started");
+        _instance->ShowRewardBasedVideo([](bool rewarded) {
+            platform::Log::Info(std::string("Ads: the scripted video ") +
+                                (rewarded ? "paid" : "did not pay"));
+        });
+        return std::string();
+    });
 }
 
 void AppCommon::PrepareInterstitial() {

@@ -141,6 +141,7 @@ protected:
 
     void InitSocialSdk();
     void InitErrorSend();
+    static void RegisterAdCalls();
     platform::Routine Co_ShowInterstitial(std::string adsId);
     platform::Routine Co_RewardBasedVideo(CALLBACK_BOOLEAN callback);
 

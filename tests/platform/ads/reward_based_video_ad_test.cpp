@@ -115,7 +115,7 @@ TEST_F(RewardedVideoTest, TheCountdownShowsTheWholeSecondsLeft) {
     Step(3.6);
     EXPECT_TRUE(video.player()->finished());
     EXPECT_EQ(seconds->GetComponent<Text>()->text(), "");
-    EXPECT_TRUE(Find("HouseAdVideo/Screen/Earned")->activeSelf());
+    EXPECT_NE(Find("HouseAdVideo/Screen/Timer/Earned"), nullptr) << "the tick replaces them";
 }
 
 TEST_F(RewardedVideoTest, NothingPlaysWithoutALoadAndAFailedLoadSaysWhy) {

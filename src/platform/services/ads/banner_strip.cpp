@@ -24,6 +24,7 @@ constexpr Vector2 LINE_CENTRE{2.0f, -11.0f};
 constexpr Vector2 LINE_SIZE{196.0f, 16.0f};
 constexpr Vector2 TAG_CENTRE{128.0f, 11.0f};
 constexpr Vector2 TAG_SIZE{34.0f, 19.0f};
+constexpr float RIM = 3.0f;
 
 }  // namespace
 
@@ -39,6 +40,11 @@ BannerStrip* BannerStrip::Build(GameObject* stageRoot, const Promotion& promotio
     auto* button = root->AddComponent<Button>();
     button->onClick.AddListener([strip] { strip->Tap(); });
 
+    // The band's brown rim on the game's side.
+    GameObject* rim = GameObject::CreateUI("Rim", root);
+    rim->AddComponent<Image>()->SetColor(AdWidgets::BROWN);
+    rim->GetComponent<Image>()->SetRaycastTarget(false);
+    strip->rim_ = rim;
     GameObject* plate = AdWidgets::Box("Plate", root, {0, 0}, {W, H});
     auto* art = plate->AddComponent<Image>();
     art->SetRaycastTarget(false);
@@ -74,6 +80,12 @@ void BannerStrip::Place(const BannerPlacement& placement, const CanvasScaler& sc
         rect->SetAnchoredPosition({0.0f, 0.0f});
         band->SetColor(AdWidgets::CREAM);
         plate_->transform().SetLocalScale(height / H);
+        rim_->SetActive(true);
+        RectTransform* rim = rim_->rectTransform();
+        rim->SetAnchors({0.0f, 1.0f - edge}, {1.0f, 1.0f - edge});
+        rim->SetPivot({0.5f, 1.0f - edge});
+        rim->SetSizeDelta({0.0f, RIM * height / H});
+        rim->SetAnchoredPosition({0.0f, 0.0f});
         return;
     }
     // In the right-hand margin, centred across it.
@@ -85,6 +97,7 @@ void BannerStrip::Place(const BannerPlacement& placement, const CanvasScaler& sc
     rect->SetAnchoredPosition({-margin / 2.0f, gap});
     band->SetColor(Color::Clear());
     plate_->transform().SetLocalScale(1.0f);
+    rim_->SetActive(false);
 }
 
 void BannerStrip::Tap() {

@@ -29,6 +29,7 @@ private:
     void Tap();
 
     GameObject* plate_ = nullptr;
+    GameObject* rim_ = nullptr;
     std::function<void()> onTap_;
     BannerPlacement::Mode mode_ = BannerPlacement::Mode::Band;
 };

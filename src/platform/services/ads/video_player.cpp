@@ -27,9 +27,9 @@ constexpr float TIMER_SIZE = 60.0f;
 constexpr Vector2 CLOSE_CENTRE{188.0f, 362.0f};
 constexpr Vector2 CAPTION_CENTRE{0.0f, 298.0f};
 constexpr Vector2 CAPTION_SIZE{420.0f, 36.0f};
-constexpr Vector2 STAGE_CENTRE{0.0f, 86.0f};
+constexpr Vector2 STAGE_CENTRE{0.0f, 100.0f};
 constexpr Vector2 STAGE_SIZE{440.0f, 300.0f};
-constexpr float RAYS_SIZE = 300.0f;
+constexpr float RAYS_SIZE = 250.0f;
 constexpr float CAST_SIZE = 124.0f;
 constexpr float CAST_SPACING = 132.0f;
 constexpr float CAST_Y = -52.0f;
@@ -40,14 +40,19 @@ constexpr float ARM_FRAMES_PER_SECOND = 8.0f;
 constexpr float RAYS_DEGREES_PER_SECOND = 30.0f;
 constexpr int COINS = 5;
 constexpr float COIN_SIZE = 34.0f;
-constexpr float COIN_TOP = 140.0f;
-constexpr float COIN_FALL = 190.0f;
+constexpr float COIN_TOP = 105.0f;
+constexpr float COIN_FALL = 165.0f;
 constexpr float COIN_SECONDS = 1.6f;
-constexpr Vector2 TITLE_CENTRE{0.0f, -112.0f};
+constexpr Vector2 TITLE_CENTRE{0.0f, -100.0f};
 constexpr Vector2 TITLE_SIZE{440.0f, 50.0f};
-constexpr Vector2 LINE_CENTRE{0.0f, -180.0f};
+constexpr Vector2 LINE_CENTRE{0.0f, -166.0f};
 constexpr Vector2 LINE_SIZE{420.0f, 72.0f};
-constexpr Vector2 EARNED_CENTRE{0.0f, -272.0f};
+// The round's clock gauge, its bar drawn from 10 % to 90 % of the width.
+constexpr Vector2 PROGRESS_CENTRE{0.0f, -272.0f};
+constexpr Vector2 PROGRESS_SIZE{340.0f, 52.0f};
+constexpr float GAUGE_EMPTY = 0.1f;
+constexpr float GAUGE_SPAN = 0.8f;
+constexpr float CHECK_SIZE = 34.0f;
 
 std::string FillSeconds(const std::string& caption, int seconds) {
     std::string out = caption;
@@ -55,6 +60,18 @@ std::string FillSeconds(const std::string& caption, int seconds) {
     if (at != std::string::npos)
         out.replace(at, 3, std::to_string(seconds));
     return out;
+}
+
+Image* BuildProgress(GameObject* screen) {
+    GameObject* progress = AdWidgets::Box("Progress", screen, PROGRESS_CENTRE, PROGRESS_SIZE);
+    auto* trough = progress->AddComponent<Image>();
+    trough->SetRaycastTarget(false);
+    AdWidgets::SetSpriteOr(*trough, "time_gauge_bg", AdWidgets::BROWN);
+    Image* bar =
+        AdWidgets::Picture("Bar", progress, "time_gauge", {0, 0}, PROGRESS_SIZE, AdWidgets::MINT);
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    return bar;
 }
 
 void BuildTimer(GameObject* screen, Image*& ring, Text*& label) {
@@ -67,6 +84,11 @@ void BuildTimer(GameObject* screen, Image*& ring, Text*& label) {
     ring->SetType(Image::Type::Filled);
     ring->SetFillMethod(Image::FillMethod::Radial360);
     label = AdWidgets::Label("Seconds", timer, {0, 1}, {40, 34}, 26.0f, Color::White());
+    // Shown in place of the seconds once the reward is earned.
+    AdWidgets::Picture("Earned", timer, "icon_check", {0, 0}, {CHECK_SIZE, CHECK_SIZE},
+                       AdWidgets::MINT)
+        ->gameObject()
+        .SetActive(false);
 }
 
 }  // namespace
@@ -119,12 +141,8 @@ VideoPlayer* VideoPlayer::Build(GameObject* stageRoot, const Promotion& promotio
     line->SetOutlineWidth(0.0f);
     line->SetText(promotion.line.For(languageTag));
 
-    GameObject* earned = AdWidgets::Box("Earned", screen, EARNED_CENTRE, {420, 56});
-    AdWidgets::Picture("Check", earned, "icon_check", {-150, 0}, {40, 40}, AdWidgets::MINT);
-    AdWidgets::Label("Label", earned, {24, 0}, {300, 48}, 30.0f, AdWidgets::GOLD)
-        ->SetText(player->earnedCaption_);
-    earned->SetActive(false);
-    player->earned_ = earned;
+    player->progress_ = BuildProgress(screen);
+    player->earned_ = screen->FindChild("Timer/Earned");
     player->ShowCountdown();
     player->Animate();
     return player;
@@ -174,9 +192,12 @@ void VideoPlayer::Close() {
 void VideoPlayer::ShowCountdown() {
     const double left = secondsLeft();
     const int whole = static_cast<int>(std::ceil(left));
-    ring_->SetFillAmount(seconds_ > 0.0 ? static_cast<float>(left / seconds_) : 0.0f);
+    const float share = seconds_ > 0.0 ? static_cast<float>(left / seconds_) : 0.0f;
+    ring_->SetFillAmount(share);
+    progress_->SetFillAmount(GAUGE_EMPTY + GAUGE_SPAN * (1.0f - share));
     secondsLabel_->SetText(finished_ ? "" : std::to_string(whole));
     caption_->SetText(finished_ ? earnedCaption_ : FillSeconds(countdownCaption_, whole));
+    caption_->SetColor(finished_ ? AdWidgets::GOLD : AdWidgets::CREAM);
 }
 
 void VideoPlayer::Animate() {

@@ -17,10 +17,10 @@ class Text;
 struct Promotion;
 
 // The rewarded "video": a short animated promotion over the whole window (the cast hopping on
-// its stage under turning rays, falling coins), a countdown ring with the seconds left and the
-// close X. Played to its end it runs `onFinished` once and says the reward is earned; the X
-// closes it at any time (`onClosed` with whether it had finished). A script may decide the end
-// instead of the player: closed halfway, or closed as soon as it has finished.
+// its stage under turning rays, falling coins), a countdown ring with the seconds left, a
+// progress bar and the close X. Played to its end it runs `onFinished` once and says the reward is
+// earned; the X closes it at any time (`onClosed` with whether it had finished). A script may
+// decide the end instead of the player: closed halfway, or closed as soon as it has finished.
 class VideoPlayer : public Component {
 public:
     struct Callbacks {
@@ -61,6 +61,7 @@ private:
     std::vector<GameObject*> coins_;
     GameObject* rays_ = nullptr;
     Image* ring_ = nullptr;
+    Image* progress_ = nullptr;
     Text* secondsLabel_ = nullptr;
     Text* caption_ = nullptr;
     GameObject* earned_ = nullptr;
