@@ -155,7 +155,7 @@ TEST_F(PopupScenario, EveryPopupsTextsFitTheirBoxesInEveryLanguage) {
             ASSERT_TRUE(Run("wait 0.6\n")) << driver->error();
             auto* front = PopupManager::GetCurrentPopup();
             ASSERT_NE(front, nullptr);
-            // The video button waits for the ads service, but its caption is set already.
+            // No video loads here, so the video button is hidden; its caption is set all the same.
             if (auto* stageFail = dynamic_cast<MetaGame::PopupStageFail*>(front)) {
                 stageFail->m_Ad->SetActive(true);
                 ASSERT_TRUE(Run("frames 2\n")) << driver->error();
