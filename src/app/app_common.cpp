@@ -5,11 +5,13 @@
 
 #include "app/ad_manager.h"
 #include "app/popup_manager_entry.h"
+#include "platform/automation/automation_registry.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/services/ads/ad_position.h"
 #include "platform/services/analytics.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/ui/text.h"
@@ -245,17 +247,136 @@ void AppCommon::Exit() {
         app->Quit();
 }
 
-// FIXME: the house-ads provider arrives with the advertising service; until then there are
-// no ads to set up or show, and a rewarded video never pays.
-void AppCommon::InitAdManager() {}
-void AppCommon::ShowAdBanner() {}
-void AppCommon::ShowAd_OnGameClear() {}
-void AppCommon::HideAdBanner() {}
-void AppCommon::RequestRewardAd() {}
-void AppCommon::StopLoadingInterstitial() {}
+void AppCommon::InitAdManager() {
+    AdManager::Init(AD_TEST_DEVICE, AdManager::Gender::Unknown, AD_BIRTHDAY, AD_KEYWORD);
+    PrepareInterstitial();
+    RegisterAdCalls();
+}
 
+// Scripts reach the interstitial and the video without the screens that show them.
+void AppCommon::RegisterAdCalls() {
+    using platform::AutomationRegistry;
+    AutomationRegistry::RegisterCall("App.AppCommon.ShowAd_OnGameClear", [](const auto& args) {
+        if (!args.empty())
+            return std::string("takes no arguments");
+        if (_instance == nullptr)
+            return std::string("the root has not started");
+        _instance->ShowAd_OnGameClear();
+        return std::string();
+    });
+    AutomationRegistry::RegisterCall("App.AppCommon.ShowRewardBasedVideo", [](const auto& args) {
+        if (!args.empty())
+            return std::string("takes no arguments");
+        if (_instance == nullptr)
+            return std::string("the root has not started");
+        _instance->ShowRewardBasedVideo([](bool rewarded) {
+            platform::Log::Info(std::string("Ads: the scripted video ") +
+                                (rewarded ? "paid" : "did not pay"));
+        });
+        return std::string();
+    });
+}
+
+void AppCommon::PrepareInterstitial() {
+    AdManager::RequestInterstitial(
+        Statics::Systems::Get(Statics::Systems::ID::AD_ID_STAGE_CLEAR_AOS));
+}
+
+void AppCommon::ShowAdBanner() {
+    AdManager::RequestBanner(Statics::Systems::Get(Statics::Systems::ID::AD_ID_BANNER_AOS),
+                             platform::AdPosition::Top);
+}
+
+void AppCommon::HideAdBanner() {
+    AdManager::CloseBanner();
+}
+
+void AppCommon::RequestRewardAd() {
+    AdManager::RequestRewardBasedVideo(
+        Statics::Systems::Get(Statics::Systems::ID::AD_ID_REWARD_AOS));
+}
+
+// A second show takes over: the first caller never hears back.
 void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
-    AdManager::ShowRewardBasedVideo(callback);
+    if (!AdManager::IsLoadedRewardBasedVideo())
+        RequestRewardAd();
+    StopRoutine(ROUTINE_REWARD_VIDEO);
+    StartRoutine(Co_RewardBasedVideo(std::move(callback)), ROUTINE_REWARD_VIDEO);
+}
+
+platform::Routine AppCommon::Co_RewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    ShowLoading();
+    float timer = REWARD_VIDEO_WAIT_SECONDS;
+    while (true) {
+        if (AdManager::IsLoadedRewardBasedVideo()) {
+            HideLoading();
+            co_await platform::NextFrame();
+            AdManager::ShowRewardBasedVideo(std::move(callback));
+            co_return;
+        }
+        timer -= platform::Time::DeltaTime();
+        if (timer < 0.0f) {
+            HideLoading();
+            AdManager::CancelRewardBasedVideo();
+            if (callback)
+                callback(false);
+            co_return;
+        }
+        co_await platform::NextFrame();
+    }
+}
+
+void AppCommon::ShowAd_OnGameClear() {
+    platform::Log::Info("[[__ShowAd_OnGameClear__]]");
+    if (_instance != nullptr)
+        _instance->ShowInterstitial(
+            Statics::Systems::Get(Statics::Systems::ID::AD_ID_STAGE_CLEAR_AOS));
+}
+
+void AppCommon::ShowInterstitial(const std::string& adsId) {
+    if (VelkUtil::ExtensionMethod::IsNullOrEmpty(adsId))
+        return;
+    StopRoutine(ROUTINE_SHOW_INTERSTITIAL);
+    StartRoutine(Co_ShowInterstitial(adsId), ROUTINE_SHOW_INTERSTITIAL);
+}
+
+// Not loaded in time: the wait ends without a word (the overlay goes, in case it was up).
+platform::Routine AppCommon::Co_ShowInterstitial(std::string adsId) {
+    skipPauseAd_ = true;
+    float timer = INTERSTITIAL_WAIT_SECONDS;
+    while (true) {
+        if (AdManager::IsLoadedInterstitial(adsId)) {
+            AdManager::ShowInterstitial(adsId, [] {
+                if (_instance == nullptr)
+                    return;
+                _instance->skipPauseAd_ = false;
+                _instance->SetAdsTimeForPause();
+            });
+            co_return;
+        }
+        timer -= platform::Time::DeltaTime();
+        if (timer < 0.0f) {
+            HideLoading();
+            co_return;
+        }
+        co_await platform::NextFrame();
+    }
+}
+
+void AppCommon::StopLoadingInterstitial() {
+    StopRoutine(ROUTINE_SHOW_INTERSTITIAL);
+}
+
+void AppCommon::SetAdsTimeForPause() {
+    _prvAdsTime = static_cast<float>(platform::Time::RealtimeSinceStartup());
+}
+
+int AppCommon::AdShowCount() {
+    return platform::Prefs::GetInt(KEY_AD_SHOW_COUNT, 0);
+}
+
+void AppCommon::AdShowCount(int count) {
+    platform::Prefs::SetInt(KEY_AD_SHOW_COUNT, count);
 }
 
 bool AppCommon::IsEnabledSocialLogin() {

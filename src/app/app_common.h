@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,17 @@ public:
     static constexpr float FOCUS_GRACE_SECONDS = 5.0f;
     static constexpr float PAUSE_AD_SECONDS = 10.0f;
     static constexpr const char* KEY_LANGUAGE = "AppCommon.Language";
+    static constexpr const char* KEY_AD_SHOW_COUNT = "AppCommon.adShowCount";
+    // The advertising settings the shell passes: the desktop's test device, no gender, the
+    // birthday and keyword the design gives.
+    static constexpr const char* AD_TEST_DEVICE = "MORVALE-DESKTOP-TEST-DEVICE";
+    static constexpr std::chrono::year_month_day AD_BIRTHDAY{
+        std::chrono::year{1985}, std::chrono::January, std::chrono::day{1}};
+    static constexpr const char* AD_KEYWORD = "game";
+    static constexpr float INTERSTITIAL_WAIT_SECONDS = 10.0f;
+    static constexpr float REWARD_VIDEO_WAIT_SECONDS = 20.0f;
+    static constexpr const char* ROUTINE_SHOW_INTERSTITIAL = "Co_ShowInterstitial";
+    static constexpr const char* ROUTINE_REWARD_VIDEO = "Co_RewardBasedVideo";
     // The analytics service's predefined names.
     static constexpr const char* EVENT_EARN_VIRTUAL_CURRENCY = "earn_virtual_currency";
     static constexpr const char* PARAM_VIRTUAL_CURRENCY_NAME = "virtual_currency_name";
@@ -94,11 +106,18 @@ public:
 
     // Advertising for the screens: the banner off for the rest of the run, a rewarded video
     // asked for in advance, and one shown; `callback(true)` only when the player earned it.
+    void PrepareInterstitial();
     void HideAdBanner();
     void RequestRewardAd();
     void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
-    // Gives up an interstitial that is still loading, so it does not show on a later screen.
+    // Waits up to 10 s for the unit's interstitial and shows it; an absent unit does nothing.
+    void ShowInterstitial(const std::string& adsId);
     void StopLoadingInterstitial();
+    void SetAdsTimeForPause();
+    float prvAdsTime() const { return _prvAdsTime; }
+    // The stored count of ads shown; nothing in the game reads or changes it.
+    static int AdShowCount();
+    static void AdShowCount(int count);
     // The platform's game services on the desktop: signed out, and nothing shows a screen.
     static bool IsEnabledSocialLogin();
     void Social_Login();
@@ -221,6 +240,9 @@ protected:
     platform::Routine Co_FetchWithURL(CALLBACK_STRING callback, std::string url);
     // Points the cloud client at the backend the command line names, once.
     static void EnsureCloudConfigured();
+    static void RegisterAdCalls();
+    platform::Routine Co_ShowInterstitial(std::string adsId);
+    platform::Routine Co_RewardBasedVideo(CALLBACK_BOOLEAN callback);
 
     static inline platform::SceneSingleton<AppCommon> _instance;
     static inline ELanguage _language = ELanguage::None;

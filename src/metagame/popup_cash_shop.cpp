@@ -61,6 +61,15 @@ void PopupCashShop::OnDisable() {
 }
 
 void PopupCashShop::ShowOffer() {
+    // With the ads off no video can pay: the offer and its countdown stay hidden.
+    if (!App::AdManager::IsEnabled()) {
+        StopRoutine(COUNTDOWN_ROUTINE);
+        if (m_AdsBtn != nullptr)
+            m_AdsBtn->SetActive(false);
+        if (m_AdWait != nullptr)
+            m_AdWait->SetActive(false);
+        return;
+    }
     const platform::LocalTime last = MVUser::LastShopAdsTime();
     const bool waiting = platform::Clock::Now() - last < OFFER_INTERVAL;
     if (m_AdsBtn != nullptr)

@@ -41,7 +41,7 @@ void PopupStageFail::OnEnable() {
         m_Coin->SetActive(!video);
 }
 
-// A video that fails or is skipped grants nothing, and the offer stays.
+// A video closed early or never loaded leaves the offer as it is.
 void PopupStageFail::OnOk() {
     App::AppCommon* root = App::AppCommon::instance();
     if (root == nullptr)

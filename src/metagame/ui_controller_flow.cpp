@@ -98,14 +98,19 @@ void UIController::OnPlayEnd() {
 }
 
 // FIXME: shows PopupStageClear once the result screens land. Until then an alert tells the
-// round's score, and its close credits the round's coins and the week's best, so no round is
-// lost, and goes back to the title.
+// round's score, with the stage-clear interstitial over it, and its close credits the round's
+// coins and the week's best, so no round is lost, and goes back to the title.
 void UIController::ShowStageClearPopup() {
     App::SoundManager::PlayFX(App::SoundManager::SFX_popup_open);
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
     const int score = InGame::PlayData::score;
     const int coins = InGame::PlayData::getCash;
+    App::AppCommon* root = App::AppCommon::instance();
+    if (root != nullptr)
+        root->ShowAd_OnGameClear();
     auto settle = [score, coins] {
+        if (App::AppCommon* shell = App::AppCommon::instance())
+            shell->StopLoadingInterstitial();
         if (coins > 0)
             MVUser::Cash(MVUser::Cash() + coins);
         if (score > MVUser::BestScore())

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_test_support.h"
 #include "app/ad_manager.h"
 #include "bread_test_support.h"
 #include "metagame/cell_bread_level_up.h"
@@ -148,13 +149,17 @@ TEST_F(BreadScreenTest, TheVideoSlotPaysAfterAVideoAndStartsTheCashShopsHour) {
     EXPECT_EQ(MVUser::BreadCnt(8), 0) << "no video loaded";
     EXPECT_EQ(MVUser::LastShopAdsTime(), lastVideo);
 
-    App::AdManager::SetLoadedRewardBasedVideo(true);
+    ads_test::LoadVideo();
     metagame_test::StepSeconds(0.1);
     scene.TakeEffects();
     screen->OnBuyItemWithAds();
     EXPECT_EQ(scene.TakeEffects(), Names{metagame_test::SFX_BUTTON});
+    ads_test::FinishVideo();
     EXPECT_EQ(MVUser::BreadCnt(8), 2);
-    EXPECT_EQ(MVUser::LastShopAdsTime(), At(10, 0, 0));
+    // Stamped when the video paid, a moment after 10:00 for the video's own waits.
+    const platform::LocalTime paid = MVUser::LastShopAdsTime();
+    EXPECT_GE(paid, At(10, 0, 0));
+    EXPECT_LT(paid, At(10, 0, 3));
     EXPECT_TRUE(SlotOf(screen, 2).bought);
     EXPECT_EQ(StoredShop().item_buys, (Ints{0, 0, 1}));
 
@@ -164,7 +169,7 @@ TEST_F(BreadScreenTest, TheVideoSlotPaysAfterAVideoAndStartsTheCashShopsHour) {
     EXPECT_EQ(MVUser::BreadCnt(8), 2);
     CloseAll();
 
-    SetClock(10, 30, 0);
+    platform::Clock::Set(paid + std::chrono::minutes(30));
     auto* cash = PopupManager::ShowPopup<PopupCashShop>();
     EXPECT_FALSE(cash->m_AdsBtn->activeSelf());
     EXPECT_EQ(Text(cash->m_AdTimer), "30:00");

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ads_test_support.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_reward_alert.h"
 #include "platform/core/game_object.h"
@@ -123,19 +125,57 @@ TEST_F(CashShopTest, ANewRecordWaitsAnHourFromItsCreation) {
     EXPECT_EQ(Timer(shop), "40:00");
 }
 
-// The ads service answers no reward until it lands: the button only clicks.
+// A video closed early, or one that never came, pays nothing and leaves the offer as it was.
 TEST_F(CashShopTest, AVideoWithoutRewardGrantsNothing) {
+    for (auto end :
+         {std::optional<platform::VideoEnd>(), std::optional(platform::VideoEnd::ClosedEarly)}) {
+        SCOPED_TRACE(end ? "closed early" : "no video");
+        MVUser::Cash(200);
+        const platform::LocalTime last = MVUser::LastShopAdsTime();
+        platform::HouseAds::SetFillOverride(end.has_value());
+        if (end)
+            ads_test::LoadVideo(*end);
+        PopupCashShop* shop = Open();
+        metagame_test::StepSeconds(0.1);
+        scene.TakeEffects();
+        shop->OnAds();
+        EXPECT_EQ(scene.TakeEffects(), Names{metagame_test::SFX_BUTTON});
+        ads_test::FinishVideo();
+        EXPECT_EQ(MVUser::Cash(), 200);
+        EXPECT_EQ(MVUser::LastShopAdsTime(), last);
+        EXPECT_EQ(PopupManager::PopupStack(), Names{"PopupCashShop"});
+        EXPECT_TRUE(OfferShown(shop));
+        CloseAll();
+        metagame_test::StepSeconds(25.0);
+    }
+}
+
+TEST_F(CashShopTest, AWatchedVideoPaysTheOffersCoins) {
     MVUser::Cash(200);
-    const platform::LocalTime last = MVUser::LastShopAdsTime();
+    ads_test::LoadVideo(platform::VideoEnd::Watched);
     PopupCashShop* shop = Open();
-    metagame_test::StepSeconds(0.1);
-    scene.TakeEffects();
     shop->OnAds();
-    EXPECT_EQ(scene.TakeEffects(), Names{metagame_test::SFX_BUTTON});
-    EXPECT_EQ(MVUser::Cash(), 200);
-    EXPECT_EQ(MVUser::LastShopAdsTime(), last);
-    EXPECT_EQ(PopupManager::PopupStack(), Names{"PopupCashShop"});
-    EXPECT_TRUE(OfferShown(shop));
+    ads_test::FinishVideo();
+    EXPECT_EQ(MVUser::Cash(), 1700);
+    EXPECT_EQ(PopupManager::PopupStack(), (Names{"PopupCashShop", "PopupRewardAlert"}));
+    EXPECT_FALSE(OfferShown(shop));
+}
+
+// Nothing can pay a video with the ads off: neither the offer nor its countdown shows.
+TEST_F(CashShopTest, WithTheAdsOffTheOfferAndItsCountdownStayHidden) {
+    platform::AdSettings settings;
+    settings.enabled = false;
+    platform::HouseAds::Configure(settings);
+    for (int minutes : {30, 90}) {
+        SCOPED_TRACE(minutes);
+        MVUser::LastShopAdsTime(At(10, 0, 0) - std::chrono::minutes(minutes));
+        PopupCashShop* shop = Open();
+        EXPECT_FALSE(OfferShown(shop));
+        EXPECT_FALSE(shop->m_AdWait->activeSelf());
+        metagame_test::StepSeconds(1.5);
+        EXPECT_FALSE(OfferShown(shop));
+        CloseAll();
+    }
 }
 
 TEST_F(CashShopTest, TheRewardIsLoggedOnlyWithTheBackend) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_test_support.h"
 #include "app/ad_manager.h"
 #include "metagame/gift_box_wobble.h"
 #include "metagame/popup_alert.h"
@@ -167,8 +168,9 @@ TEST_F(GiftTest, TheSecondPickTakesAVideoAndThenEveryBoxIsRevealed) {
     gift->OnExtra();
     EXPECT_TRUE(gift->m_Extra->activeSelf()) << "no video loaded: nothing changes";
     EXPECT_EQ(MVUser::RewardAdsCount(), 0);
-    App::AdManager::SetLoadedRewardBasedVideo(true);
+    ads_test::LoadVideo();
     gift->OnExtra();
+    ads_test::FinishVideo();
     EXPECT_EQ(MVUser::RewardAdsCount(), 1);
     EXPECT_FALSE(gift->m_Extra->activeSelf());
     EXPECT_FALSE(gift->m_Close->activeSelf()) << "no button closes until the second pick";
@@ -238,8 +240,9 @@ TEST_F(GiftTest, BothButtonsCloseThroughOnCloseAndTheRecordIsSaved) {
         ASSERT_FALSE(effects.empty());
         EXPECT_EQ(effects.back(), "LevelDone2");
         if (std::string(button) == "ok") {
-            App::AdManager::SetLoadedRewardBasedVideo(true);
+            ads_test::LoadVideo();
             gift->OnExtra();
+            ads_test::FinishVideo();
             Pick(gift, 3);
         }
         StepSeconds(0.5);

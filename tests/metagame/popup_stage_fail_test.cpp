@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ad_manager.h"
+#include "app/ads_test_support.h"
 #include "app/app_common.h"
 #include "ingame/play_data.h"
 #include "ingame/ui_controller.h"
@@ -27,9 +28,10 @@ namespace {
 using App::ELanguage;
 using metagame_test::StepSeconds;
 
-// The shell as the root has it: its `instance` plays the videos.
-struct Shell : App::AppCommon {
-    Shell() { _instance.Claim(this); }
+// The shell as the root has it: its `instance`, which the video goes through.
+class StageFailShell : public App::AppCommon {
+public:
+    StageFailShell() { _instance.Claim(this); }
 };
 
 // The offer as the round opens it: the round waits for one answer through the HUD.
@@ -65,7 +67,7 @@ struct StageFailTest : ::testing::Test {
 
     metagame_test::SoundScene scene;
     PopupManager* manager = PopupLayerLayout::Build(nullptr);
-    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<Shell>();
+    App::AppCommon* shell = platform::GameObject::Create("Shell")->AddComponent<StageFailShell>();
     std::vector<bool> answers;
 };
 
@@ -117,28 +119,34 @@ TEST_F(StageFailTest, PayingWithCoinsResumesTheRoundWhenTheNoticeIsDismissed) {
     }
 }
 
-// A loaded video is the one way offered; watched, it continues like coins, for free.
-TEST_F(StageFailTest, ALoadedVideoIsOfferedInsteadOfCoinsAndPaysTheContinue) {
-    MVUser::Cash(250);
-    App::AdManager::SetLoadedRewardBasedVideo(true);
-    PopupStageFail* offer = Offer();
-    EXPECT_TRUE(offer->m_Ad->activeSelf());
-    EXPECT_FALSE(offer->m_Coin->activeSelf());
-    offer->OnOk();
-    EXPECT_EQ(MVUser::Cash(), 250);
-    auto* notice = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
-    ASSERT_NE(notice, nullptr);
-    EXPECT_NE(static_cast<Popup*>(notice), offer);
-    notice->OnOk();
-    EXPECT_EQ(answers, std::vector<bool>{true});
-}
-
-// A video that did not play grants nothing and leaves the offer waiting.
-TEST_F(StageFailTest, AVideoThatDoesNotPayLeavesTheOfferOpen) {
-    PopupStageFail* offer = Offer();
-    offer->OnOk();
-    EXPECT_EQ(PopupManager::GetCurrentPopup(), offer);
-    EXPECT_TRUE(answers.empty());
+// Watched to its end, the video grants the continuation as coins would; closed early, the
+// offer stays and the round keeps waiting for its answer.
+TEST_F(StageFailTest, TheVideoButtonContinuesOnlyForAWatchedVideo) {
+    for (platform::VideoEnd end : {platform::VideoEnd::Watched, platform::VideoEnd::ClosedEarly}) {
+        const bool watched = end == platform::VideoEnd::Watched;
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        answers.clear();
+        MVUser::Cash(250);
+        ads_test::LoadVideo(end);
+        PopupStageFail* offer = Offer();
+        EXPECT_TRUE(offer->m_Ad->activeSelf()) << "a video is loaded, so the video it is";
+        EXPECT_FALSE(offer->m_Coin->activeSelf());
+        offer->OnOk();
+        ads_test::FinishVideo();
+        EXPECT_EQ(MVUser::Cash(), 250);
+        EXPECT_TRUE(answers.empty());
+        if (watched) {
+            auto* notice = dynamic_cast<PopupAlert*>(PopupManager::GetCurrentPopup());
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(Text(notice->m_Title), "EXTRA TIME!");
+            notice->OnOk();
+            EXPECT_EQ(answers, std::vector<bool>{true});
+        } else {
+            EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupStageFail"});
+            offer->OnClose();
+        }
+        StepSeconds(0.5);
+    }
 }
 
 // Told why nothing happened, the player is back at the offer once the note is closed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ad_manager.h"
+#include "app/ads_test_support.h"
 #include "app/app_common.h"
 #include "metagame/layout/lobby_layout.h"
 #include "metagame/layout/popup_layer_layout.h"
@@ -308,19 +309,22 @@ TEST_F(LobbyTest, TheExtraBonusForAVideoPaysTwiceTheBonusOnTopOfIt) {
     Statics::ServerStatic::Parse<Server::Static::DailyBonus>(
         R"([{"id": 1, "reward_type": 102, "cnt": 3, "probability": 1.0}])");
     MVUser::LastDailyBonusTime(*Clock::ParseIso("2026-03-04 09:00:00"));
-    App::AdManager::SetLoadedRewardBasedVideo(true);
+    ads_test::LoadVideo();
     const int items = MVUser::Item2();
     lobby->OnClickDailyBonus();
     auto* reward = PopupManager::GetPopup<PopupRewardAlert>();
     ASSERT_NE(reward, nullptr);
     EXPECT_TRUE(reward->m_ExtarBonus->activeSelf()) << "offered while a video is loaded";
     reward->OnExtraBonus();
+    ads_test::FinishVideo();
     EXPECT_EQ(MVUser::Item2(), items + 3 + 2 * 3);
     EXPECT_EQ(MVUser::RewardAdsCount(), 1);
     EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupRewardAlert"})
         << "the reward popup is shown again, not stacked";
     EXPECT_FALSE(reward->m_ExtarBonus->activeSelf()) << "the second showing offers no more";
+    platform::HouseAds::SetFillOverride(false);
     reward->OnExtraBonus();
+    ads_test::FinishVideo();
     EXPECT_EQ(MVUser::Item2(), items + 9) << "no video is loaded for a second extra";
 }
 

@@ -9,7 +9,8 @@ namespace {
 class LobbyScenario : public scenario::GameScenario {};
 
 // A round from the play button and back, twice: the title, the item shop, the round, the
-// time-up offer declined, the result, and the title again with the lobby music.
+// time-up offer declined, the result with the stage-clear interstitial over it, and the title
+// again with the lobby music.
 TEST_F(LobbyScenario, PlayThroughTheItemShopARoundAndBackToTheTitle) {
     const std::string round =
         "expect popups == [\"PopupItemShop\"]\n"
@@ -22,6 +23,9 @@ TEST_F(LobbyScenario, PlayThroughTheItemShopARoundAndBackToTheTitle) {
         "tap PopupStageFail/Card/Close\n"
         "wait 2\n"
         "expect popups == [\"PopupAlert\"]\n"
+        "expect ads.interstitialShowing == true\n"
+        "tap HouseAdInterstitial/Card/Close\n"
+        "expect ads.interstitials.house_stage_clear == loading\n"
         "tap PopupAlert/Card/Ok\n"
         "wait 1\n"
         "expect popups == []\n"

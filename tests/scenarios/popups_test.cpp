@@ -126,7 +126,8 @@ TEST_F(PopupScenario, EveryPopupsTextsFitTheirBoxesInEveryLanguage) {
          {withCoins(100000), offer, script("wait 0.5\ntap PopupStageFail/Card/Coin\n")},
          closeByBack},
     };
-    ASSERT_TRUE(Run("wait 1\n")) << driver->error();
+    // No video loads, so the offer is bought with coins.
+    ASSERT_TRUE(Run("ad nofill\nwait 1\n")) << driver->error();
     for (int i = 1; i <= static_cast<int>(App::ELanguage::Id); ++i) {
         const std::string language = App::AppCommon::LanguageName(static_cast<App::ELanguage>(i));
         SCOPED_TRACE(language);
@@ -138,7 +139,7 @@ TEST_F(PopupScenario, EveryPopupsTextsFitTheirBoxesInEveryLanguage) {
             ASSERT_TRUE(Run("wait 0.6\n")) << driver->error();
             auto* front = PopupManager::GetCurrentPopup();
             ASSERT_NE(front, nullptr);
-            // The video button waits for the ads service, but its caption is set already.
+            // No video loads here, so the video button is hidden; its caption is set all the same.
             if (auto* stageFail = dynamic_cast<MetaGame::PopupStageFail*>(front)) {
                 stageFail->m_Ad->SetActive(true);
                 ASSERT_TRUE(Run("frames 2\n")) << driver->error();

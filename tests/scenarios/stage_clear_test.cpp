@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(StageClearScenario, TheSheetScrollsTheCoinsComeAndTheFullGiftBoxOpensBeforeHome) {
-    ASSERT_TRUE(Run("clock 2026-12-24 10:00:00\nwait 2\n")) << driver->error();
+    // No interstitial over the sheet, and the coin offer in the continue popup.
+    ASSERT_TRUE(Run("ad nofill\nclock 2026-12-24 10:00:00\nwait 2\n")) << driver->error();
     PlayARound(12);
     // The coins items would have paid in the round, so there is something to credit.
     InGame::PlayData::getCash += 35;

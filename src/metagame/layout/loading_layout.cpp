@@ -55,8 +55,9 @@ Loading* LoadingLayout::Build() {
     overlay->rectTransform()->Stretch();
     auto* canvas = overlay->AddComponent<platform::Canvas>();
     canvas->SetSortingOrder(SORTING_ORDER);
-    // The window's margins too.
+    // The window's margins too, and the ads banner's band: the overlay takes every tap.
     canvas->SetExpandToScreen(true);
+    canvas->SetCoverWindow(true);
     // Opaque and a raycast target: nothing under the overlay shows or takes a tap.
     overlay->AddComponent<Image>()->SetColor(CREAM);
 

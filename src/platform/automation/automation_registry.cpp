@@ -8,7 +8,6 @@ namespace {
 struct Registry {
     std::map<std::string, AutomationRegistry::Call> calls;
     std::map<std::string, AutomationRegistry::DumpProvider> dumps;
-    std::deque<std::string> adAnswers;
 };
 
 Registry& TheRegistry() {
@@ -48,29 +47,10 @@ const AutomationRegistry::DumpProvider* AutomationRegistry::FindDump(const std::
     return it != dumps.end() ? &it->second : nullptr;
 }
 
-void AutomationRegistry::PushAdAnswer(const std::string& answer) {
-    TheRegistry().adAnswers.push_back(answer);
-}
-
-std::optional<std::string> AutomationRegistry::TakeAdAnswer() {
-    auto& answers = TheRegistry().adAnswers;
-    if (answers.empty())
-        return std::nullopt;
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-std::vector<std::string> AutomationRegistry::PendingAdAnswers() {
-    auto& answers = TheRegistry().adAnswers;
-    return {answers.begin(), answers.end()};
-}
-
 void AutomationRegistry::Clear() {
     auto& r = TheRegistry();
     r.calls.clear();
     r.dumps.clear();
-    r.adAnswers.clear();
 }
 
 }  // namespace platform

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +22,6 @@ public:
     // The provider of one top-level key of the state dump.
     static void RegisterDump(const std::string& key, DumpProvider provider);
     static const DumpProvider* FindDump(const std::string& key);
-
-    // How the house-ads provider should answer its next requests ("fill", "nofill",
-    // "reward", "close"); the provider takes them in order.
-    static void PushAdAnswer(const std::string& answer);
-    static std::optional<std::string> TakeAdAnswer();
-    static std::vector<std::string> PendingAdAnswers();
 
     static void Clear();
 };

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "platform/automation/automation_registry.h"
@@ -21,6 +20,8 @@
 #include "platform/core/scene.h"
 #include "platform/host/application.h"
 #include "platform/services/cloud/cloud_client.h"
+#include "platform/services/ads/house_ads.h"
+#include "platform/services/ads/video_end.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_state.h"
@@ -225,6 +226,11 @@ nlohmann::json Driver::Dump() const {
         const auto* provider = AutomationRegistry::FindDump(key);
         dump[key] = provider != nullptr ? (*provider)() : EmptyFor(key);
     }
+    // The provider's own state; what the game's ads layer keeps sits under "game".
+    nlohmann::json game = std::move(dump["ads"]);
+    dump["ads"] = HouseAds::Snapshot();
+    if (!game.empty())
+        dump["ads"]["game"] = std::move(game);
     nlohmann::json objects = nlohmann::json::object();
     for (GameObject* object : Scene::Current().ActiveObjects()) {
         std::string key = object->path();
@@ -409,10 +415,14 @@ bool Driver::Execute(std::string_view rawLine) {
     } else if (command == "ad") {
         if (!need(1))
             return false;
-        static const std::set<std::string> answers = {"fill", "nofill", "reward", "close"};
-        if (!answers.contains(words[1]))
+        if (words[1] == "fill" || words[1] == "nofill") {
+            HouseAds::SetFillOverride(words[1] == "fill");
+        } else if (words[1] == "reward" || words[1] == "close") {
+            HouseAds::SetNextVideoEnd(words[1] == "reward" ? VideoEnd::Watched
+                                                           : VideoEnd::ClosedEarly);
+        } else {
             return Fail("ad wants fill, nofill, reward or close");
-        AutomationRegistry::PushAdAnswer(words[1]);
+        }
     } else if (command == "expect") {
         if (!need(3))
             return false;

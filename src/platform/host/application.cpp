@@ -21,6 +21,8 @@
 #include "platform/services/desktop_notifier.h"
 #include "platform/services/device_services.h"
 #include "platform/services/local_notifications.h"
+#include "platform/services/ads/ad_settings.h"
+#include "platform/services/ads/house_ads.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scene_drawer.h"
@@ -93,6 +95,11 @@ bool Application::Init() {
     Prefs::Load();
     if (options_.seed)
         Random::InitState(*options_.seed);
+    // A run starts the provider afresh: no answers a script forced in an earlier run.
+    HouseAds::Reset();
+    AdSettings ads = AdSettings::FromEnvironment({});
+    ads.enabled = options_.ads;
+    HouseAds::Configure(ads);
     Time::Reset();
     // Headless runs are simulated: the wall clock moves with simulated time from here.
     if (options_.headless)
@@ -103,6 +110,8 @@ bool Application::Init() {
         return false;
     renderer_->SetFixedSpriteDensity(options_.spriteScale);
     Renderer::SetCurrent(renderer_.get());
+    // Laid out for this window from the first frame, not for an earlier run's.
+    CanvasScaler::SetCurrent(renderer_->outputWidth(), renderer_->outputHeight());
     audio_ = AudioDevice::Create(options_.headless);
     // Only a player's window reaches the clipboard, the browser and the notifications.
     DeviceServices::SetLive(!options_.headless);

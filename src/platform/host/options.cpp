@@ -38,6 +38,7 @@ const char* Options::Usage() {
            "                      Es, Th, Id); every start is otherwise in Korean\n"
            "  --sprite-scale N    decode sprites at N (1 to 3) pixels per unit whatever the\n"
            "                      window (default: the smallest that is sharp)\n"
+           "  --ads on|off        the house ads (default on; off hides every video offer)\n"
            "  --help              this text\n";
 }
 
@@ -107,6 +108,14 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 error = fmt::format("--sprite-scale wants 1, 2 or 3, not '{}'", v);
                 return std::nullopt;
             }
+        } else if (a == "--ads") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "on" && v != "off") {
+                error = fmt::format("--ads wants on or off, not '{}'", v);
+                return std::nullopt;
+            }
+            o.ads = v == "on";
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;

@@ -25,6 +25,8 @@ struct Options {
     // Sprites decoded at this many pixels per reference unit whatever the output; 0 picks
     // the smallest that is sharp (comparing screenshots across builds wants it fixed).
     int spriteScale = 0;
+    // --ads off: no ad is ever shown, and the game hides every offer that needs a video.
+    bool ads = true;
     bool showHelp = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.

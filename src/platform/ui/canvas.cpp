@@ -10,6 +10,11 @@ void Canvas::SetExpandToScreen(bool expand) {
     ApplyLayout(CanvasScaler::Current());
 }
 
+void Canvas::SetCoverWindow(bool cover) {
+    coverWindow_ = cover;
+    ApplyLayout(CanvasScaler::Current());
+}
+
 void Canvas::Awake() {
     ApplyLayout(CanvasScaler::Current());
 }
@@ -24,7 +29,9 @@ void Canvas::ApplyLayout(const CanvasScaler& scaler) {
     GameObject* parent = gameObject().parent();
     if (rect == nullptr || (parent != nullptr && parent->rectTransform() != nullptr))
         return;
-    Rect area = expandToScreen_ ? scaler.VisibleRect() : CanvasScaler::ReferenceRect();
+    Rect area = CanvasScaler::ReferenceRect();
+    if (expandToScreen_)
+        area = coverWindow_ ? scaler.WindowRect() : scaler.VisibleRect();
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta(area.Size());
     rect->SetAnchoredPosition(area.Center());

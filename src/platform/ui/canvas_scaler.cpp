@@ -1,6 +1,9 @@
 #include "platform/ui/canvas_scaler.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/core/reset_registry.h"
 
 #include "platform/core/reset_registry.h"
 
@@ -12,19 +15,31 @@ CanvasScaler& CurrentSlot() {
     return scaler;
 }
 
+CanvasScaler::ReserveRule& RuleSlot() {
+    static CanvasScaler::ReserveRule rule;
+    return rule;
+}
+
+// A fresh process lays out for the reference window, with nothing reserved.
 [[maybe_unused]] const bool registered =
-    ResetRegistry::Add(ResetRegistry::Stage::Platform, "CanvasScaler",
-                       [] { CurrentSlot() = CanvasScaler{}; });
+    ResetRegistry::Add(ResetRegistry::Stage::Platform, "CanvasScaler", [] {
+        CanvasScaler::SetReserveRule(nullptr);
+        CurrentSlot() = CanvasScaler();
+    });
 
 }  // namespace
 
-CanvasScaler::CanvasScaler(int outputWidth, int outputHeight)
+CanvasScaler::CanvasScaler(int outputWidth, int outputHeight, Reserved reserved)
     // A minimised window can report zero; one pixel keeps the maps invertible.
     : outputWidth_(std::max(outputWidth, 1)), outputHeight_(std::max(outputHeight, 1)) {
+    // At least one pixel row stays the game's, whatever is asked for.
+    reserved_.top = std::clamp(reserved.top, 0, outputHeight_ - 1);
+    reserved_.bottom = std::clamp(reserved.bottom, 0, outputHeight_ - 1 - reserved_.top);
     float w = static_cast<float>(outputWidth_);
-    float h = static_cast<float>(outputHeight_);
+    float h = static_cast<float>(outputHeight_ - reserved_.top - reserved_.bottom);
     scale_ = std::min(w / REFERENCE_WIDTH, h / REFERENCE_HEIGHT);
-    offset_ = {(w - REFERENCE_WIDTH * scale_) / 2, (h - REFERENCE_HEIGHT * scale_) / 2};
+    offset_ = {(w - REFERENCE_WIDTH * scale_) / 2,
+               static_cast<float>(reserved_.top) + (h - REFERENCE_HEIGHT * scale_) / 2};
 }
 
 const CanvasScaler& CanvasScaler::Current() {
@@ -32,9 +47,16 @@ const CanvasScaler& CanvasScaler::Current() {
 }
 
 void CanvasScaler::SetCurrent(int outputWidth, int outputHeight) {
+    const ReserveRule& rule = RuleSlot();
+    Reserved reserved = rule ? rule(outputWidth, outputHeight) : Reserved{};
     CanvasScaler& slot = CurrentSlot();
-    if (slot.outputWidth_ != outputWidth || slot.outputHeight_ != outputHeight)
-        slot = CanvasScaler(outputWidth, outputHeight);
+    if (slot.outputWidth_ != outputWidth || slot.outputHeight_ != outputHeight ||
+        slot.reserved_ != reserved)
+        slot = CanvasScaler(outputWidth, outputHeight, reserved);
+}
+
+void CanvasScaler::SetReserveRule(ReserveRule rule) {
+    RuleSlot() = std::move(rule);
 }
 
 Vector2 CanvasScaler::CanvasToPixel(Vector2 canvas) const {
@@ -55,8 +77,16 @@ Affine CanvasScaler::CanvasToPixelMatrix() const {
 }
 
 Rect CanvasScaler::VisibleRect() const {
-    return {-offset_.x / scale_, -offset_.y / scale_, outputWidth_ / scale_,
-            outputHeight_ / scale_};
+    const float top = static_cast<float>(reserved_.top);
+    const float bottom = static_cast<float>(outputHeight_ - reserved_.bottom);
+    const Vector2 upperLeft = PixelToCanvas({0.0f, top});
+    const Vector2 lowerLeft = PixelToCanvas({0.0f, bottom});
+    return {upperLeft.x, lowerLeft.y, outputWidth_ / scale_, (bottom - top) / scale_};
+}
+
+Rect CanvasScaler::WindowRect() const {
+    const Vector2 lowerLeft = PixelToCanvas({0.0f, static_cast<float>(outputHeight_)});
+    return {lowerLeft.x, lowerLeft.y, outputWidth_ / scale_, outputHeight_ / scale_};
 }
 
 }  // namespace platform

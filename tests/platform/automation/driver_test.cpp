@@ -19,8 +19,10 @@
 #include "platform/core/prefs.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/host/application.h"
+#include "platform/services/ads/house_ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -169,6 +171,27 @@ TEST_F(DriverTest, ATapOnAWideWindowFindsAnEdgeButtonBeforeAnythingWasDrawn) {
         << driver->error();
 }
 
+// A run after one on a wide window: its first tap lands where this window shows the button.
+TEST_F(DriverTest, ANewRunIsLaidOutForItsOwnWindow) {
+    for (int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        driver.reset();
+        app.reset();
+        Options options;
+        options.headless = true;
+        options.dataDir = (dir / "data").string();
+        options.width = width;
+        options.height = 800;
+        app = std::make_unique<Application>(options);
+        ASSERT_TRUE(app->Init());
+        app->SetStartup([this] { scene.Build(); });
+        driver = std::make_unique<Driver>(*app, out);
+        scene.presses = 0;
+        EXPECT_TRUE(Run("tap PlayBtn\nexpect play.presses == 1\n")) << driver->error();
+        Scene::Reset();
+    }
+}
+
 TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
     struct Case {
         const char* script;
@@ -187,6 +210,7 @@ TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
         {"scroll List many\n", "wants wheel notches"},
         {"scroll PlayBtn -1\n", "would scroll nothing"},
         {"scroll HiddenBtn -1\n", "nothing: 'Canvas/Cover' is on top"},
+        {"ad maybe\n", "ad wants fill, nofill, reward or close"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -210,6 +234,42 @@ TEST_F(DriverTest, ScrollTurnsTheWheelOverAList) {
             "scroll List 100\n"
             "expect objects.List.scroll == 1\n"))
         << driver->error();
+}
+
+// fill and nofill hold until changed, reward and close wait for the next video; the dump
+// shows the provider's state with what the game's ads layer keeps under "game".
+TEST_F(DriverTest, AdAnswersReachTheHouseProviderAndItsStateIsDumped) {
+    AutomationRegistry::RegisterDump("ads", [] { return nlohmann::json{{"loaded", true}}; });
+    EXPECT_TRUE(
+        Run("start\n"
+            "expect ads.enabled == true\n"
+            "expect ads.fill == rate\n"
+            "expect ads.nextVideo == player\n"
+            "ad nofill\nad reward\n"
+            "expect ads.fill == nofill\n"
+            "expect ads.nextVideo == reward\n"
+            "ad fill\nad close\n"
+            "expect ads.fill == fill\n"
+            "expect ads.nextVideo == close\n"
+            "expect ads.game.loaded == true\n"
+            "expect ads.banner.state == none\n"))
+        << driver->error();
+    EXPECT_EQ(HouseAds::fillOverride(), true);
+    EXPECT_EQ(HouseAds::nextVideoEnd(), VideoEnd::ClosedEarly);
+}
+
+TEST_F(DriverTest, TheAdsFlagReachesTheProvider) {
+    driver.reset();
+    app.reset();
+    Options options;
+    options.headless = true;
+    options.dataDir = (dir / "data").string();
+    options.ads = false;
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    app->SetStartup([this] { scene.Build(); });
+    driver = std::make_unique<Driver>(*app, out);
+    EXPECT_TRUE(Run("start\nexpect ads.enabled == false\n")) << driver->error();
 }
 
 TEST_F(DriverTest, SimulatedTimeMovesEveryClock) {

@@ -29,6 +29,9 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--sprite-scale", "0"}, false},
         {{"--sprite-scale", "4"}, false},
         {{"--sprite-scale", "2x"}, false},
+        {{"--ads", "off"}, true},
+        {{"--ads", "maybe"}, false},
+        {{"--ads"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -58,6 +61,8 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o->language, "Zh_Trad");
     EXPECT_EQ(o->spriteScale, 0);
     EXPECT_EQ(Options::Parse({"--sprite-scale", "2"}, error)->spriteScale, 2);
+    EXPECT_TRUE(o->ads);
+    EXPECT_FALSE(Options::Parse({"--ads", "off"}, error)->ads);
 }
 
 }  // namespace

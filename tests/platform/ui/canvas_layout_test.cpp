@@ -55,6 +55,27 @@ TEST(Canvas, ExpandedCanvasFollowsAResizedScreenOnTheNextPass) {
     ExpectRect(rect, {0, 940, 480, 60});
 }
 
+// A band the platform keeps for the ads banner: a top bar of an expanded canvas sits under it,
+// a canvas that covers the window takes it in.
+TEST(Canvas, AReservedBandIsLeftToCanvasesThatCoverTheWindow) {
+    ui_test::UiFixture fixture;
+    CanvasScaler::SetReserveRule([](int, int) { return CanvasScaler::Reserved{50, 0}; });
+    CanvasScaler::SetCurrent(480, 1000);
+    GameObject* game = MakeCanvas("Game", 0, true);
+    GameObject* bar = GameObject::CreateUI("TopBar", game);
+    RectTransform& rect = *bar->rectTransform();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, 60});
+    const CanvasScaler& scaler = CanvasScaler::Current();
+    EXPECT_NEAR(scaler.CanvasToPixel(rect.WorldCorners()[1]).y, 50, 1e-3) << "just under the band";
+    GameObject* overlay = MakeCanvas("Overlay", 10, true);
+    overlay->GetComponent<Canvas>()->SetCoverWindow(true);
+    EXPECT_NEAR(scaler.CanvasToPixel(overlay->rectTransform()->WorldCorners()[1]).y, 0, 1e-3);
+    CanvasScaler::SetReserveRule(nullptr);
+    CanvasScaler::SetCurrent(480, 800);
+}
+
 struct AnchorCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
