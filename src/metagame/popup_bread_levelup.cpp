@@ -63,6 +63,8 @@ void PopupBreadLevelup::SetDailyShop() {
     _data = DailyCardShop::Load(platform::Clock::Now());
     for (int idx = 0; idx < SLOTS; ++idx)
         ShowSlot(idx);
+    if (m_VideoSlot != nullptr)
+        m_VideoSlot->SetActive(App::AdManager::IsEnabled());
     // One timer: a set-up after a purchase restarts it rather than adding another.
     StopRoutine(TIMER_ROUTINE);
     StartRoutine(Co_ShopTimer(), TIMER_ROUTINE);
@@ -118,7 +120,7 @@ void PopupBreadLevelup::OnBuyItem(int idx) {
 }
 
 void PopupBreadLevelup::OnBuyItemWithAds() {
-    if (_data.IsBought(DailyCardShop::VIDEO_SLOT))
+    if (_data.IsBought(DailyCardShop::VIDEO_SLOT) || !App::AdManager::IsEnabled())
         return;
     App::SoundManager::PlayFX_BTN();
     App::AppCommon* app = App::AppCommon::instance();

@@ -46,6 +46,8 @@ public:
     // The paid slots' prices; the video slot has none.
     std::array<platform::Text*, PAID_SLOTS> m_ItemCost{};
     platform::Text* m_Timer = nullptr;
+    // The video slot's card: gone when the ads are off.
+    platform::GameObject* m_VideoSlot = nullptr;
     std::array<platform::GameObject*, SLOTS> m_Done{};
     // The player's coins, which the screen covers the counter of.
     platform::Text* m_Coins = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/ad_manager.h"
 #include "app/app_common.h"
 #include "app/game_analytics.h"
 #include "app/mv_sound_manager.h"
@@ -50,10 +51,6 @@ void Enable(T* component, bool enabled) {
         component->SetEnabled(enabled);
 }
 
-bool IsShown(const platform::GameObject* object) {
-    return object != nullptr && object->activeSelf();
-}
-
 int Setting(GameSystems::ID id) {
     return ExtensionMethod::IntValue(GameSystems::Get(id));
 }
@@ -75,6 +72,7 @@ void PopupGift::OnEnable() {
     SetActive(m_Extra, false);
     SetActive(m_OK, false);
     _selectCnt = 0;
+    _awaitingExtra = false;
     _selectedSlot = {};
     _selected = false;
     for (size_t pos = 0; pos < BOXES; ++pos) {
@@ -137,13 +135,14 @@ void PopupGift::OnSelectItem(int idx) {
     if (idx < 1 || idx > BOXES)
         return;
     const size_t pos = static_cast<size_t>(idx - 1);
-    if (_selectCnt >= MAX_PICKS || _selectedSlot[pos] || IsShown(m_Extra))
+    if (_selectCnt >= MAX_PICKS || _selectedSlot[pos] || _awaitingExtra)
         return;
     GameAnalytics::Analytics_PointBox(idx);
     ++_selectCnt;
     _selectedSlot[pos] = true;
     _selected = true;
-    SetActive(m_Extra, true);
+    _awaitingExtra = _selectCnt < MAX_PICKS;
+    SetActive(m_Extra, _awaitingExtra && App::AdManager::IsEnabled());
     SetActive(m_OK, false);
     SetActive(m_Close, true);
     SetClosed(pos, false);
@@ -225,6 +224,7 @@ void PopupGift::OnExtra() {
 // The second pick is owed now: no button closes the popup until it is made.
 void PopupGift::OnExtraRewarded() {
     MVUser::RewardAdsCount(MVUser::RewardAdsCount() + 1);
+    _awaitingExtra = false;
     SetActive(m_Extra, false);
     SetActive(m_OK, false);
     SetActive(m_Close, false);

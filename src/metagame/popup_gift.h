@@ -93,6 +93,8 @@ private:
     void OnExtraRewarded();
 
     bool _selected = false;
+    // A box has been picked and the second waits for its video.
+    bool _awaitingExtra = false;
     int _selectCnt = 0;
     std::array<bool, BOXES> _selectedSlot{};
 };

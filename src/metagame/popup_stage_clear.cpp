@@ -10,6 +10,7 @@
 #include "app/game_analytics.h"
 #include "app/sound_manager.h"
 #include "ingame/play_data.h"
+#include "metagame/popup_bread_levelup.h"
 #include "metagame/popup_gift.h"
 #include "metagame/popup_manager.h"
 #include "metagame/ranking_entry.h"
@@ -254,10 +255,10 @@ void PopupStageClear::OnClose() {
     UIController::ShowTitle();
 }
 
-// FIXME: opens PopupBreadLevelup with RefreshLeveupInfo as its event_close once the bread
-// screen lands; until then the button only sounds.
 void PopupStageClear::OnBread() {
     App::SoundManager::PlayFX_BTN();
+    if (auto* bread = PopupManager::ShowPopup<PopupBreadLevelup>())
+        bread->event_close = [this] { RefreshLeveupInfo(); };
 }
 
 void PopupStageClear::ShowRanking() {

@@ -8,9 +8,13 @@
 #include "ingame/engine.h"
 #include "ingame/play_data.h"
 #include "metagame/popup_alert.h"
+#include "metagame/popup_bread_levelup.h"
+#include "metagame/popup_collect_bread.h"
+#include "metagame/popup_collection.h"
 #include "metagame/popup_item_shop.h"
 #include "metagame/popup_manager.h"
 #include "metagame/popup_option.h"
+#include "metagame/popup_stage_clear.h"
 #include "metagame/popup_tutorial.h"
 #include "metagame/ranking_entry.h"
 #include "metagame/top_hud.h"
@@ -37,9 +41,6 @@ constexpr const char* KEY_TIME_LEFT_DAYS = "UI_WEEK_TIME_LEFT_DAYS";
 constexpr const char* KEY_RANKING_LOADING = "UI_RANKING_LOADING";
 constexpr const char* KEY_OK = "UI_OK";
 constexpr const char* KEY_COMING = "UI_COMING_SOON";
-constexpr const char* KEY_RESULT_TITLE = "UI_RESULT_TITLE";
-constexpr const char* KEY_SCORE = "UI_SCORE";
-constexpr const char* KEY_COINS = "UI_COINS";
 
 std::string TwoDigits(std::int64_t value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
@@ -97,40 +98,9 @@ void UIController::OnPlayEnd() {
     ShowStageClearPopup();
 }
 
-// FIXME: shows PopupStageClear once the result screens land. Until then an alert tells the
-// round's score, with the stage-clear interstitial over it, and its close credits the round's
-// coins and the week's best, so no round is lost, and goes back to the title.
 void UIController::ShowStageClearPopup() {
     App::SoundManager::PlayFX(App::SoundManager::SFX_popup_open);
-    auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    const int score = InGame::PlayData::score;
-    const int coins = InGame::PlayData::getCash;
-    App::AppCommon* root = App::AppCommon::instance();
-    if (root != nullptr)
-        root->ShowAd_OnGameClear();
-    auto settle = [score, coins] {
-        if (App::AppCommon* shell = App::AppCommon::instance())
-            shell->StopLoadingInterstitial();
-        if (coins > 0)
-            MVUser::Cash(MVUser::Cash() + coins);
-        if (score > MVUser::BestScore())
-            MVUser::BestScore(score);
-        InGame::PlayData::getCash = 0;
-        MVUser::Save();
-        ShowTitle();
-    };
-    if (alert == nullptr) {
-        settle();
-        return;
-    }
-    alert->SetTexts(ExtensionMethod::LocaleUpper(KEY_RESULT_TITLE),
-                    ExtensionMethod::Locale(KEY_SCORE) + "\n" +
-                        VelkUtil::NumberFormat::Grouped(score) + " pt\n" +
-                        ExtensionMethod::Locale(KEY_COINS) + " +" +
-                        VelkUtil::NumberFormat::Grouped(coins),
-                    ExtensionMethod::Locale(KEY_OK));
-    alert->event_ok = settle;
-    alert->event_close = settle;
+    PopupManager::ShowPopup<PopupStageClear>();
 }
 
 void UIController::InvokePlayBgm() {
@@ -138,9 +108,9 @@ void UIController::InvokePlayBgm() {
     App::SoundManager::PlayBGM(MVSoundManager::BGM_title);
 }
 
-// FIXME: shows PopupCollectBread with the bread's picture once the bread screens land.
 void UIController::ShowBreadShare(InGame::EBread type) {
-    ShowComing("COLLECTION_TITLE");
+    if (auto* picture = PopupManager::ShowPopup<PopupCollectBread>())
+        picture->SetImage(type);
     GameAnalytics::Analytics_ChracterUnlock(static_cast<int>(type));
 }
 
@@ -165,13 +135,14 @@ void UIController::OnBreadLevelUP() {
     GameAnalytics::Analytics_UiClick(UI_PATH::main_click_char);
     GameAnalytics::Analytics_UiClick(UI_PATH::collection);
     App::SoundManager::PlayFX_BTN();
-    ShowComing("UI_BREAD_UPGRADE_TITLE");
+    if (auto* bread = PopupManager::ShowPopup<PopupBreadLevelup>())
+        bread->event_close = [this] { RefreshText(); };
 }
 
 void UIController::OnCollection() {
     GameAnalytics::Analytics_UiClick(UI_PATH::collection);
     App::SoundManager::PlayFX_BTN();
-    ShowComing("COLLECTION_TITLE");
+    PopupManager::ShowPopup<PopupCollection>();
 }
 
 void UIController::OnHelp() {

@@ -24,6 +24,13 @@ inline void InstantProvider() {
     platform::HouseAds::Configure(settings);
 }
 
+// The run's ads off, as `--ads off` sets them.
+inline void AdsOff() {
+    platform::AdSettings settings;
+    settings.enabled = false;
+    platform::HouseAds::Configure(settings);
+}
+
 // The manager as the shell sets it up, once.
 inline void EnsureManager() {
     if (App::AdManager::singleton() == nullptr)

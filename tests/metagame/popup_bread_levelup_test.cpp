@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ads_test_support.h"
 #include "app/ad_manager.h"
+#include "app/ads_test_support.h"
 #include "bread_test_support.h"
 #include "metagame/cell_bread_level_up.h"
 #include "metagame/popup_cash_shop.h"
@@ -173,6 +173,18 @@ TEST_F(BreadScreenTest, TheVideoSlotPaysAfterAVideoAndStartsTheCashShopsHour) {
     auto* cash = PopupManager::ShowPopup<PopupCashShop>();
     EXPECT_FALSE(cash->m_AdsBtn->activeSelf());
     EXPECT_EQ(Text(cash->m_AdTimer), "30:00");
+}
+
+TEST_F(BreadScreenTest, WithTheAdsOffTheVideoSlotIsGoneAndPaysNothing) {
+    WriteShop("12/16/2026 08:00:00", {2, 0, 7}, {4, 3, 2}, {160, 90, 0});
+    ads_test::AdsOff();
+    PopupBreadLevelup* screen = Open();
+    EXPECT_FALSE(screen->m_VideoSlot->activeSelf());
+    App::AdManager::SetLoadedRewardBasedVideo(true);
+    screen->OnBuyItemWithAds();
+    ads_test::FinishVideo();
+    EXPECT_EQ(MVUser::BreadCnt(8), 0);
+    EXPECT_FALSE(SlotOf(screen, 2).bought);
 }
 
 TEST_F(BreadScreenTest, ClosingSavesTheRecordAndRunsTheCallback) {

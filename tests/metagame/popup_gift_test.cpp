@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ads_test_support.h"
 #include "app/ad_manager.h"
+#include "app/ads_test_support.h"
 #include "metagame/gift_box_wobble.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
@@ -205,6 +205,21 @@ TEST_F(GiftTest, TheSecondPickTakesAVideoAndThenEveryBoxIsRevealed) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"box_2", "ui_gift_bonus_extra", "ui_gift_click_ads",
                                         "ui_gift_bonus_extra", "ui_gift_click_ads", "box_4"}));
+}
+
+// With the ads off no video can ever pay for the second box: it is not offered, and the first
+// pick is the whole gift box.
+TEST_F(GiftTest, WithTheAdsOffOnePickIsAllAndNoExtraIsOffered) {
+    ads_test::AdsOff();
+    PopupGift* gift = Open();
+    Pick(gift, 1);
+    EXPECT_FALSE(gift->m_Extra->activeSelf());
+    EXPECT_TRUE(gift->m_Close->activeSelf());
+    const Gain nothing = Pick(gift, 2);
+    EXPECT_EQ(gift->selectCount(), 1);
+    EXPECT_EQ(nothing.coins + nothing.pieces, 0);
+    gift->OnClose();
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(GiftTest, ClosingBeforeAPickIsRefusedWithANote) {

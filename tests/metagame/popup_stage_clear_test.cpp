@@ -353,8 +353,14 @@ TEST_F(StageClearTest, TheBottomButtonsLeadOn) {
     StepSeconds(0.5);
     scene.TakeEffects();
     popup->OnBread();
-    EXPECT_EQ(scene.TakeEffects(), std::vector<std::string>{metagame_test::SFX_BUTTON});
-    EXPECT_EQ(PopupManager::GetCurrentPopup(), popup) << "the bread screen is still to come";
+    ASSERT_FALSE(scene.TakeEffects().empty());
+    EXPECT_EQ(PopupManager::PopupStack(),
+              (std::vector<std::string>{"PopupStageClear", "PopupBreadLevelup"}));
+    MVUser::BreadCnt(1, 10);
+    PopupManager::GetCurrentPopup()->OnClose();
+    StepSeconds(0.5);
+    EXPECT_EQ(PopupManager::GetCurrentPopup(), popup);
+    EXPECT_TRUE(popup->m_BreadLv->activeSelf()) << "closing the bread screen recounts the badge";
     popup->OnRetry();
     EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupItemShop"});
 }

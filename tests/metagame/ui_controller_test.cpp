@@ -305,6 +305,27 @@ TEST_F(LobbyTest, TheSettingsButtonOpensTheOptions) {
     EXPECT_EQ(platform::Analytics::Events()[0].name, "ui_setting");
 }
 
+// The bread and collection buttons open their screens; leaving the bread screen recounts the
+// lobby's badge, since an upgrade there spends the pieces it counted.
+TEST_F(LobbyTest, TheBreadButtonsOpenTheirScreensAndTheBadgeFollowsAnUpgrade) {
+    MVUser::BreadCnt(1, 5);
+    lobby->RefreshText();
+    ASSERT_TRUE(lobby->m_LevelUpMark->activeSelf());
+    platform::Analytics::Reset();
+    lobby->OnBreadLevelUP();
+    EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupBreadLevelup"});
+    std::vector<std::string> names;
+    for (const auto& event : platform::Analytics::Events())
+        names.push_back(event.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ui_main_click_char", "ui_collection"}));
+    MVUser::BreadCnt(1, 0);
+    PopupManager::GetCurrentPopup()->OnClose();
+    metagame_test::StepSeconds(0.5);
+    EXPECT_FALSE(lobby->m_LevelUpMark->activeSelf());
+    lobby->OnCollection();
+    EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupCollection"});
+}
+
 TEST_F(LobbyTest, TheExtraBonusForAVideoPaysTwiceTheBonusOnTopOfIt) {
     Statics::ServerStatic::Parse<Server::Static::DailyBonus>(
         R"([{"id": 1, "reward_type": 102, "cnt": 3, "probability": 1.0}])");

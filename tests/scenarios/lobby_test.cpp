@@ -9,7 +9,7 @@ namespace {
 class LobbyScenario : public scenario::GameScenario {};
 
 // A round from the play button and back, twice: the title, the item shop, the round, the
-// time-up offer declined, the result with the stage-clear interstitial over it, and the title
+// time-up offer declined, the score sheet with the stage-clear interstitial over it, and the title
 // again with the lobby music.
 TEST_F(LobbyScenario, PlayThroughTheItemShopARoundAndBackToTheTitle) {
     const std::string round =
@@ -22,11 +22,13 @@ TEST_F(LobbyScenario, PlayThroughTheItemShopARoundAndBackToTheTitle) {
         "expect popups == [\"PopupStageFail\"]\n"
         "tap PopupStageFail/Card/Close\n"
         "wait 2\n"
-        "expect popups == [\"PopupAlert\"]\n"
+        "expect popups == [\"PopupStageClear\"]\n"
+        "wait 5\n"
         "expect ads.interstitialShowing == true\n"
         "tap HouseAdInterstitial/Card/Close\n"
         "expect ads.interstitials.house_stage_clear == loading\n"
-        "tap PopupAlert/Card/Ok\n"
+        "wait 0.5\n"
+        "tap PopupStageClear/Card/Bottom/Home\n"
         "wait 1\n"
         "expect popups == []\n"
         "expect objects.Title/PlayBtn.input == true\n"

@@ -94,6 +94,7 @@ void AddSlot(GameObject* shop, PopupBreadLevelup* popup, int idx) {
     auto* button = slot->AddComponent<platform::Button>();
     button->SetTargetGraphic(face);
     if (video) {
+        popup->m_VideoSlot = slot;
         button->onClick.AddListener([popup] { popup->OnBuyItemWithAds(); });
     } else {
         button->onClick.AddListener([popup, idx] { popup->OnBuyItem(idx); });
