@@ -19,9 +19,9 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/host/application.h"
-#include "platform/services/cloud/cloud_client.h"
 #include "platform/services/ads/house_ads.h"
 #include "platform/services/ads/video_end.h"
+#include "platform/services/cloud/cloud_client.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_state.h"
@@ -100,7 +100,7 @@ bool Contains(const nlohmann::json& actual, const nlohmann::json& expected, std:
 
 const char* const DUMP_KEYS[] = {"play",  "user",      "popups", "language",  "sound",
                                  "ads",   "share",     "mail",   "reminders", "objects",
-                                 "prefs", "analytics", "log"};
+                                 "prefs", "analytics", "log",    "ranking"};
 
 nlohmann::json EmptyFor(std::string_view key) {
     if (key == "popups" || key == "analytics" || key == "log" || key == "share" || key == "mail")
