@@ -3,6 +3,7 @@
 #include "app/app_common.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -12,12 +13,8 @@
 namespace Rankings {
 namespace {
 
+using platform::null_safe::SetText;
 using VelkUtil::ExtensionMethod;
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
 
 // The UTF-16 code units of the UTF-8 sequence its lead byte starts; a stray continuation
 // byte counts as nothing, so bad bytes never split a character.

@@ -10,15 +10,13 @@
 #include "platform/core/rect_transform.h"
 #include "platform/host/application.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "player/ext/extension_method.h"
 
 namespace Rankings {
 namespace {
 
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
+using platform::null_safe::SetActive;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/core/resources.h"
 #include "platform/host/application.h"
 #include "platform/services/cloud/cloud_client.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -21,12 +22,9 @@
 namespace Rankings {
 namespace {
 
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
 using VelkUtil::ExtensionMethod;
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -54,8 +52,7 @@ std::string PopupHallOfFame::SharePath() {
 }
 
 void PopupHallOfFame::OnEnable() {
-    if (m_Heading != nullptr)
-        m_Heading->SetText(ExtensionMethod::Locale(KEY_HEADING));
+    SetText(m_Heading, ExtensionMethod::Locale(KEY_HEADING));
     RestoreScreenMode();
     if (_lastRankingData.empty())
         LoadSnapshot();
@@ -112,13 +109,11 @@ void PopupHallOfFame::SetView(int idx) {
     _idx = std::clamp(idx, 0, std::max(weeks - 1, 0));
     UpdateArrows();
     if (weeks == 0) {
-        if (m_Title != nullptr)
-            m_Title->SetText("");
+        SetText(m_Title, "");
         FillLabels({});
         return;
     }
-    if (m_Title != nullptr)
-        m_Title->SetText(_titleList[static_cast<size_t>(_idx)]);
+    SetText(m_Title, _titleList[static_cast<size_t>(_idx)]);
     const std::string& key = _dateKeyList[static_cast<size_t>(_idx)];
     WeekList& list = _lastRankingData[key];
     if (!list.empty() || loadedWeeks_.count(key) != 0) {
@@ -141,26 +136,21 @@ void PopupHallOfFame::SetView(int idx) {
 
 // Places beyond the week's entries are cleared, so a short week does not show another's.
 void PopupHallOfFame::FillLabels(const WeekList& list) {
+    const std::string line = ExtensionMethod::Locale(KEY_LINE);
     for (size_t i = 0; i < m_Ranks.size(); ++i) {
-        if (m_Ranks[i] == nullptr)
-            continue;
-        if (i >= list.size()) {
-            m_Ranks[i]->SetText("");
-            continue;
-        }
-        m_Ranks[i]->SetText(ExtensionMethod::Fill(
-            ExtensionMethod::Locale(KEY_LINE),
-            {std::to_string(i + 1), VelkUtil::NumberFormat::Grouped(list[i].score),
-             list[i].displayName}));
+        SetText(m_Ranks[i],
+                i < list.size()
+                    ? ExtensionMethod::Fill(line, {std::to_string(i + 1),
+                                                   VelkUtil::NumberFormat::Grouped(list[i].score),
+                                                   list[i].displayName})
+                    : std::string());
     }
 }
 
 void PopupHallOfFame::ShowLoading() {
     const std::string loading = ExtensionMethod::Locale(KEY_LOADING);
-    for (platform::Text* label : m_Ranks) {
-        if (label != nullptr)
-            label->SetText(loading);
-    }
+    for (platform::Text* label : m_Ranks)
+        SetText(label, loading);
 }
 
 void PopupHallOfFame::Download(const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include "app/game_analytics.h"
 #include "metagame/popup_manager.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/recycling_list.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -13,8 +14,7 @@
 namespace Rankings {
 
 void PopupLeaderBoard::OnEnable() {
-    if (m_Title != nullptr)
-        m_Title->SetText(VelkUtil::ExtensionMethod::Locale(KEY_TITLE));
+    platform::null_safe::SetText(m_Title, VelkUtil::ExtensionMethod::Locale(KEY_TITLE));
     RankingManager::RefreshRanking();
     if (m_Scroll != nullptr) {
         m_Scroll->SetRowCount(static_cast<int>(RankingManager::rankingDataList.size()));
