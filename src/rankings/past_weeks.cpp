@@ -61,9 +61,12 @@ bool PastWeeks::ParseAll(std::string_view text, std::map<std::string, WeekList>&
             platform::Log::Warning("Hall of fame: the week " + key + " is not an object");
             continue;
         }
-        WeekList& list = weeks[key];
+        // A week already loaded (its download may have answered first) is replaced, not
+        // doubled.
+        WeekList list;
         AppendEntries(week, list);
         SortByScore(list);
+        weeks[key] = std::move(list);
     }
     return true;
 }

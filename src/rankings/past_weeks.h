@@ -35,8 +35,9 @@ public:
 
     // One week's entries, highest score first; nothing when the text is not an object.
     static std::optional<WeekList> ParseWeek(std::string_view text);
-    // Appends every week of the all-weeks text to `weeks` (each then sorted); false when the
-    // text is not an object. A week or an entry that is not an object is left out.
+    // Every week of the all-weeks text into `weeks` (each sorted), in place of what `weeks`
+    // held for it; false when the text is not an object. A week or an entry that is not an
+    // object is left out.
     static bool ParseAll(std::string_view text, std::map<std::string, WeekList>& weeks);
 
     // Highest score first; equal scores keep their order.
