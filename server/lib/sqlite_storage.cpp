@@ -102,6 +102,9 @@ void SqliteStorage::RunBatch(std::vector<Pending*>& batch) {
                 writer_->Exec("ROLLBACK TO job");
             writer_->Exec("RELEASE job");
         }
+        // A statement left mid-rows keeps its read open past the commit; the next batch
+        // could then not take the write lock once another process has written.
+        writer_->ResetStatements();
         if (!writer_->Exec("COMMIT")) {
             writer_->Exec("ROLLBACK");
             results.assign(batch.size(), WriteStatus::Failed);
