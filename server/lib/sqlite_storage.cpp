@@ -197,16 +197,34 @@ Storage::WriteStatus SqliteStorage::Put(const DbPath& path, const nlohmann::json
     });
 }
 
+namespace {
+
+Storage::WriteStatus ReplaceAll(SqliteConnection& db,
+                                const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
+    for (const auto& [path, value] : values) {
+        if (!SqliteTree::RemoveSubtree(db, path) || !SqliteTree::RemoveAncestorLeaves(db, path) ||
+            !SqliteTree::InsertLeaves(db, NodeRows::Flatten(path, value)))
+            return Storage::WriteStatus::Failed;
+    }
+    return Storage::WriteStatus::Ok;
+}
+
+}  // namespace
+
 Storage::WriteStatus SqliteStorage::PutAll(
     const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
-    return Submit([&values](SqliteConnection& db) {
-        for (const auto& [path, value] : values) {
-            if (!SqliteTree::RemoveSubtree(db, path) ||
-                !SqliteTree::RemoveAncestorLeaves(db, path) ||
-                !SqliteTree::InsertLeaves(db, NodeRows::Flatten(path, value)))
-                return WriteStatus::Failed;
-        }
-        return WriteStatus::Ok;
+    return Submit([&values](SqliteConnection& db) { return ReplaceAll(db, values); });
+}
+
+// The writer's transaction holds the database's write lock from its first statement, so
+// the look at the guard and the write are one step for every process.
+Storage::WriteStatus SqliteStorage::PutAllUnlessPresent(
+    const DbPath& guard, const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
+    return Submit([&guard, &values](SqliteConnection& db) {
+        const auto present = SqliteTree::CountLeaves(db, guard, 1);
+        if (!present)
+            return WriteStatus::Failed;
+        return *present > 0 ? WriteStatus::Present : ReplaceAll(db, values);
     });
 }
 
