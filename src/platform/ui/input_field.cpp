@@ -65,7 +65,10 @@ InputField* InputField::Create(std::string name, GameObject* parent) {
     GameObject* object = GameObject::CreateUI(std::move(name), parent);
     object->rectTransform()->SetSizeDelta({360, 64});
     object->AddComponent<Image>();
-    return object->AddComponent<InputField>();
+    auto* field = object->AddComponent<InputField>();
+    // At once: a screen sets the field up while its popup is still hidden.
+    field->Build();
+    return field;
 }
 
 InputField* InputField::Focused() {
@@ -77,6 +80,8 @@ void InputField::Awake() {
 }
 
 void InputField::Build() {
+    if (viewport_ != nullptr)
+        return;
     GameObject* viewport = GameObject::CreateUI("Viewport", &gameObject());
     viewport_ = viewport->rectTransform();
     viewport_->Stretch();
@@ -85,6 +90,7 @@ void InputField::Build() {
     Color hint = INK;
     hint.a = 0.45f;
     placeholder_ = AddLine("Placeholder", *viewport, hint);
+    placeholder_->SetText(placeholderText_);
     text_ = AddLine("Text", *viewport, INK);
     mark_ = AddBar("Composition", *viewport);
     caret_ = AddBar("Caret", *viewport);
@@ -92,12 +98,10 @@ void InputField::Build() {
     LayOut();
 }
 
-const std::string& InputField::placeholder() const {
-    return placeholder_->text();
-}
-
 void InputField::SetPlaceholder(std::string text) {
-    placeholder_->SetText(text);
+    placeholderText_ = std::move(text);
+    if (placeholder_ != nullptr)
+        placeholder_->SetText(placeholderText_);
 }
 
 void InputField::SetText(std::string text) {
@@ -125,13 +129,19 @@ void InputField::Focus() {
 void InputField::Blur() {
     if (!focused())
         return;
+    ReleaseKeyboard();
+    // Laid out at the next Update: a field that is going away must not touch its parts.
+    dirty_ = true;
+    caret_->SetEnabled(false);
+}
+
+void InputField::ReleaseKeyboard() {
     focusedField = nullptr;
     if (buffer_.composing()) {
         buffer_.EndComposition();
         TextInput::CancelComposition();
     }
     TextInput::Stop();
-    Touched();
 }
 
 void InputField::OnDisable() {
@@ -139,7 +149,8 @@ void InputField::OnDisable() {
 }
 
 void InputField::OnDestroy() {
-    Blur();
+    if (focused())
+        ReleaseKeyboard();
 }
 
 void InputField::OnPointerClick(const PointerEventData& event) {
@@ -264,6 +275,7 @@ bool InputField::NeedsLayOut() const {
 void InputField::ShowCaret() {
     const bool on = std::fmod(blink_, 2 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
     caret_->SetEnabled(focused() && on);
+    caret_->SetColor(text_->color());
 }
 
 void InputField::LayOut() {
@@ -292,7 +304,6 @@ void InputField::LayOut() {
     RectTransform* caret = caret_->rectTransform();
     caret->SetAnchoredPosition({caretX - scroll_, 0});
     caret->SetSizeDelta({CARET_WIDTH, size * CARET_HEIGHT});
-    caret_->SetColor(ink);
     ShowCaret();
 
     mark_->gameObject().SetActive(buffer_.composing());

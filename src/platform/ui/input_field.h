@@ -33,7 +33,8 @@ public:
     static constexpr float PADDING = 14.0f;
 
     // A field named `name` under `parent`: a background image with the text, placeholder,
-    // composition mark and caret inside; size and place it afterwards.
+    // composition mark and caret inside, made at once even under a hidden parent (added by
+    // hand, the field makes them when it first wakes); size and place it afterwards.
     static InputField* Create(std::string name, GameObject* parent);
     // The field with the keyboard; null for none.
     static InputField* Focused();
@@ -48,7 +49,7 @@ public:
     int characterLimit() const { return buffer_.limit(); }
     // In code points; 0 for none. Text already past it is cut at a cluster boundary.
     void SetCharacterLimit(int codePoints);
-    const std::string& placeholder() const;
+    const std::string& placeholder() const { return placeholderText_; }
     // Shown, dimmed, while there is neither text nor a composition.
     void SetPlaceholder(std::string text);
     const std::string& composition() const { return buffer_.composition(); }
@@ -82,6 +83,7 @@ protected:
 
 private:
     void Build();
+    void ReleaseKeyboard();
     void Take(const TextInputEvent& event);
     bool Edit(TextEdit edit);
     void TakeKeys();
@@ -96,6 +98,7 @@ private:
     std::size_t OffsetNearest(float x) const;
 
     TextEditBuffer buffer_;
+    std::string placeholderText_;
     RectTransform* viewport_ = nullptr;
     Text* text_ = nullptr;
     Text* placeholder_ = nullptr;

@@ -280,6 +280,25 @@ TEST_F(InputFieldTest, TextSetInCodeIsCleanedAndCutLikeTyping) {
     EXPECT_EQ(field->caretPosition(), 2);
 }
 
+// As a popup's layout builds it: under a parent that is not shown yet.
+TEST_F(InputFieldTest, AFieldMadeUnderAHiddenParentCanBeSetUpAtOnce) {
+    GameObject* popup = MakeCanvas("Popup");
+    popup->SetActive(false);
+    InputField* hidden = InputField::Create("Hidden", popup);
+    ASSERT_NE(hidden->textComponent(), nullptr);
+    hidden->textComponent()->SetFontSize(20);
+    hidden->SetPlaceholder("Your name");
+    hidden->SetCharacterLimit(3);
+    hidden->SetText("abcd");
+    popup->SetActive(true);
+    testing::StepFrame();
+    EXPECT_EQ(hidden->text(), "abc");
+    EXPECT_FALSE(hidden->placeholderComponent()->gameObject().activeSelf());
+    hidden->SetText("");
+    EXPECT_EQ(hidden->placeholderComponent()->text(), "Your name");
+    EXPECT_TRUE(hidden->placeholderComponent()->gameObject().activeSelf());
+}
+
 TEST_F(InputFieldTest, ValueChangesAreReportedForThePlayersEditsOnly) {
     std::vector<std::string> seen;
     field->onValueChanged = [&](const std::string& text) { seen.push_back(text); };
