@@ -172,6 +172,8 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    // Services stop before their scene goes, even for a program that never called Shutdown.
+    Shutdown();
     Scene::Reset();
     if (TextInput::backend() == textInput_.get())
         TextInput::SetBackend(nullptr);
