@@ -22,8 +22,9 @@ class Text;
 // method's composition (shown underlined at the caret, with the candidate window asked to
 // open by the field) and the editing keys, and shows a blinking caret. Enter fires onSubmit
 // and Escape onCancel, each taking its key from the rest of the frame when someone listens
-// (else the key goes on to the screen); while a composition shows, both belong to the input
-// method. The text is clipped to the field and scrolls sideways to keep the caret in view.
+// (else the key goes on to the screen); while a composition shows, Enter is the input
+// method's and Escape only drops the composition. The text is clipped to the field and
+// scrolls sideways to keep the caret in view.
 class InputField : public Component, public PointerHandler {
 public:
     static constexpr float CARET_BLINK_SECONDS = 0.5f;
