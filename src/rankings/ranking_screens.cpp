@@ -2,14 +2,18 @@
 
 #include "metagame/popup_manager.h"
 #include "metagame/ranking_entry.h"
+#include "platform/ui/input_field.h"
 #include "rankings/popup_hall_of_fame.h"
 #include "rankings/popup_leader_board.h"
+#include "rankings/popup_ranking_name.h"
 
 namespace Rankings {
 
 void RankingScreens::BindEntryPoints() {
     RankingEntry::ShowLeaderBoard.Bind(ShowLeaderBoard);
     RankingEntry::ShowHallOfFame.Bind(ShowHallOfFame);
+    RankingEntry::ShowRankingName.Bind(ShowRankingName);
+    RankingEntry::RankingNameText.Bind(RankingNameText);
 }
 
 void RankingScreens::ShowLeaderBoard() {
@@ -22,6 +26,17 @@ void RankingScreens::ShowHallOfFame() {
         popup->event_ok = nullptr;
         popup->event_close = nullptr;
     }
+}
+
+MetaGame::PopupAlert* RankingScreens::ShowRankingName() {
+    return MetaGame::PopupManager::ShowPopup<PopupRankingName>();
+}
+
+std::string RankingScreens::RankingNameText() {
+    auto* popup = MetaGame::PopupManager::GetPopup<PopupRankingName>();
+    if (popup == nullptr || popup->m_NameInput == nullptr)
+        return {};
+    return popup->m_NameInput->text();
 }
 
 }  // namespace Rankings

@@ -196,11 +196,16 @@ TEST_F(HallOfFameTest, TheShippedSnapshotsWeeksNeedNoCopyAndNoDownload) {
 }
 
 // A week not published yet answers 404: nothing is kept, so a later visit asks again and
-// then keeps the week as the server sent it.
+// then keeps the week as the server sent it. The server publishes by itself only the weeks
+// from the one before its first request on, so the week before that stays unpublished.
 TEST_F(HallOfFameTest, AnUnpublishedWeekStaysLoadingAndIsDownloadedOnceItIsPublished) {
     StartServer();
-    SetClock(2020, 1, 22);
+    SetClock(2020, 1, 29);
     PopupHallOfFame* popup = Open();
+    Settle();
+    ASSERT_EQ(popup->_dateKeyList, (std::vector<std::string>{"01-12-2020", "01-19-2020"}));
+    EXPECT_EQ(Labels(*popup), Filled({})) << "the last week, published empty";
+    popup->SetView(0);
     Settle();
     EXPECT_EQ(Labels(*popup), std::vector<std::string>(PopupHallOfFame::RANK_LABELS, LOADING));
     EXPECT_FALSE(platform::AtomicFile::Exists(PopupHallOfFame::DeviceCopyPath("01-12-2020")));
@@ -216,6 +221,8 @@ TEST_F(HallOfFameTest, AnUnpublishedWeekStaysLoadingAndIsDownloadedOnceItIsPubli
     // The copy is the week from now on, also for the popup of a later start.
     const int sent = Sent();
     popup = Fresh();
+    Settle();
+    popup->SetView(0);
     Settle();
     EXPECT_EQ(Labels(*popup)[0], "1위 12,345\n빵순이");
     EXPECT_EQ(Sent(), sent);

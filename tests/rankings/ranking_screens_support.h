@@ -29,6 +29,7 @@
 #include "rankings/ranking_screens.h"
 #include "server/lib/cloud_server.h"
 #include "server/lib/storage.h"
+#include "server/lib/week_publisher.h"
 #include "static_data/locale.h"
 #include "static_data/server_static.h"
 
@@ -111,16 +112,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(platform::CloudClient::RootUrl(), server->RootUrl());
     }
-    // A past week as the server publishes it: entries keyed by user id.
+    // A past week published as the operator's publish-week does it: the players' scores go
+    // to the week's list and its top entries are published, ranked, keyed by user id.
     void Publish(const std::string& week, const std::vector<RankingUser>& entries) {
-        nlohmann::json published = nlohmann::json::object();
-        for (size_t i = 0; i < entries.size(); ++i)
-            published[entries[i].id] = {{"id", ""},
-                                        {"rank", static_cast<int>(i + 1)},
-                                        {"displayName", entries[i].displayName},
-                                        {"score", entries[i].score}};
-        ASSERT_EQ(server->storage().Put(cloudserver::DbPath({"last_ranking", week}), published),
-                  cloudserver::Storage::WriteStatus::Ok);
+        for (const RankingUser& entry : entries)
+            ASSERT_EQ(
+                server->storage().Put(cloudserver::DbPath({"ranking", week, entry.id}),
+                                      {{"displayName", entry.displayName}, {"score", entry.score}}),
+                cloudserver::Storage::WriteStatus::Ok);
+        std::string error;
+        const auto now = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                platform::Clock::Now().time_since_epoch()));
+        ASSERT_EQ(cloudserver::WeekPublisher::Publish(server->storage(), week,
+                                                      cloudserver::WeekPublisher::TOP, now, error),
+                  static_cast<long>(entries.size()))
+            << error;
     }
     // The requests the client has sent so far.
     static int Sent() { return platform::CloudClient::Snapshot()["sent"].get<int>(); }
