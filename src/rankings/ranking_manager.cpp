@@ -30,6 +30,10 @@ using VelkUtil::ExtensionMethod;
 [[maybe_unused]] const bool registered = platform::ResetRegistry::Add(
     platform::ResetRegistry::Stage::Game, "RankingManager", &RankingManager::ResetStatics);
 
+bool IsLoadingNow() {
+    return RankingManager::isLoading;
+}
+
 int TodayOfMonth() {
     const auto today = std::chrono::floor<std::chrono::days>(platform::Clock::Now());
     return static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day{today}.day()));
@@ -187,7 +191,7 @@ void RankingManager::SaveToLocal() {
 }
 
 void RankingManager::BindEntryPoints() {
-    RankingEntry::IsLoading.Bind([] { return isLoading; });
+    RankingEntry::IsLoading.Bind(IsLoadingNow);
     RankingEntry::RefreshRanking.Bind(RefreshRanking);
     RankingEntry::SetScore.Bind(SetScore);
 }
@@ -208,6 +212,11 @@ nlohmann::json RankingManager::Dump() {
 void RankingManager::ResetStatics() {
     isLoading = true;
     rankingDataList.clear();
+    // Until the next start-up binds them, the screens find the ranking idle rather than
+    // loading for good.
+    RankingEntry::IsLoading.Unbind(IsLoadingNow);
+    RankingEntry::RefreshRanking.Unbind(RefreshRanking);
+    RankingEntry::SetScore.Unbind(SetScore);
 }
 
 }  // namespace Rankings

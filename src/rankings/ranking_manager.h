@@ -68,7 +68,7 @@ public:
     static void BindEntryPoints();
     // The state dump's "ranking" key: isLoading, the week, the list and MVUser.LastRanking.
     static nlohmann::json Dump();
-    // Back to a fresh process: loading, with an empty list.
+    // Back to a fresh process: loading, with an empty list, and the entry points unbound.
     static void ResetStatics();
 
     // The entries of a database answer, keyed by the children's keys; a child that is not an

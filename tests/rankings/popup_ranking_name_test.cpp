@@ -29,7 +29,15 @@ using platform::TextInputEvent;
 
 class RankingNameTest : public ranking_test::RankingScreensFixture {
 protected:
-    ~RankingNameTest() override { TextInput::Reset(); }
+    // The leaderboard has been read, as the lobby's button finds it after the start-up.
+    RankingNameTest() {
+        RankingManager::BindEntryPoints();
+        RankingManager::isLoading = false;
+    }
+    ~RankingNameTest() override {
+        TextInput::Reset();
+        RankingManager::ResetStatics();
+    }
 
     // One frame of the player's typing as the frame loop hands it to the event system.
     static void Feed(std::optional<TextInputEvent> event, std::optional<Key> key = {}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_common.h"
+#include "metagame/ranking_entry.h"
 #include "platform/core/prefs.h"
 #include "platform/services/database_snapshot.h"
 #include "player/ext/json_converter.h"
@@ -204,6 +205,23 @@ TEST_F(RankingManagerTest, ACopyThatCannotBeWrittenLeavesTheDayAndTheOldCopyAlon
     EXPECT_EQ(platform::Prefs::GetInt(RankingManager::KEY_LAST_SYNC), 5)
         << "yesterday's copy must not pass for today's";
     EXPECT_EQ(ReadFile(RankingManager::CachePath()), CacheText(Board(1, 9, 1)));
+}
+
+// A reset is a fresh process: until the next start-up binds the ranking again, the lobby
+// and the result screen find it idle, not loading for good.
+TEST_F(RankingManagerTest, AResetLeavesTheScreensAnIdleRankingUntilTheNextStart) {
+    RankingManager::BindEntryPoints();
+    RankingManager::isLoading = true;
+    EXPECT_TRUE(RankingEntry::IsLoading());
+    RankingManager::ResetStatics();
+    EXPECT_TRUE(RankingManager::isLoading);
+    EXPECT_FALSE(RankingEntry::IsLoading());
+    bool heard = false;
+    RankingEntry::SetScore([&heard](bool) { heard = true; }, "me", 100);
+    EXPECT_FALSE(heard);
+    MVUser::LastRanking(7);
+    RankingEntry::RefreshRanking();
+    EXPECT_EQ(MVUser::LastRanking(), 7);
 }
 
 }  // namespace
