@@ -174,13 +174,17 @@ void InputField::DeliverKeyboard() {
         !CanvasGroup::InteractableAt(field->gameObject()))
         return;
     const std::string before = field->text();
+    // The key that ends a composition may come in the same frame as the end it caused.
+    bool composed = field->buffer_.composing();
     // By index: a listener may feed more input while we walk it.
-    for (std::size_t i = 0; i < TextInput::Events().size() && field->focused(); ++i)
+    for (std::size_t i = 0; i < TextInput::Events().size() && field->focused(); ++i) {
         field->Take(TextInput::Events()[i]);
+        composed = composed || field->buffer_.composing();
+    }
     if (field->text() != before && field->onValueChanged)
         field->onValueChanged(field->text());
     if (field->focused())
-        field->TakeKeys();
+        field->TakeKeys(composed);
 }
 
 void InputField::Take(const TextInputEvent& event) {
@@ -226,11 +230,11 @@ bool InputField::Edit(TextEdit edit) {
     return false;
 }
 
-void InputField::TakeKeys() {
+void InputField::TakeKeys(bool composed) {
     // A space is typed, not a press of the screen's OK.
     Input::Consume(Key::Space);
     if (Input::GetKeyDown(Key::Enter)) {
-        if (buffer_.composing()) {
+        if (composed) {
             Input::Consume(Key::Enter);
         } else if (onSubmit.listenerCount() > 0) {
             Input::Consume(Key::Enter);
@@ -239,12 +243,14 @@ void InputField::TakeKeys() {
     }
     if (!focused() || !Input::GetKeyDown(Key::Back))
         return;
-    if (buffer_.composing()) {
+    if (composed) {
         // Escape abandons the composition, not the screen.
         Input::Consume(Key::Back);
-        buffer_.EndComposition();
-        TextInput::CancelComposition();
-        Touched();
+        if (buffer_.composing()) {
+            buffer_.EndComposition();
+            TextInput::CancelComposition();
+            Touched();
+        }
     } else if (onCancel.listenerCount() > 0) {
         Input::Consume(Key::Back);
         onCancel.Invoke();

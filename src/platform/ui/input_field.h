@@ -87,7 +87,8 @@ private:
     void ReleaseKeyboard();
     void Take(const TextInputEvent& event);
     bool Edit(TextEdit edit);
-    void TakeKeys();
+    // `composed`: a composition showed at some time in this frame.
+    void TakeKeys(bool composed);
     void Touched();
     // Text, caret, mark and scroll for what the buffer holds now.
     void LayOut();

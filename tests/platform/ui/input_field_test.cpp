@@ -395,6 +395,56 @@ TEST_F(InputFieldTest, EnterAndEscapeGoToTheFieldAndNoFurther) {
     }
 }
 
+// Some windows send the key that ends a composition in the same frame as the commit or the
+// cancel it causes, before or after it.
+TEST_F(InputFieldTest, TheKeyThatEndsACompositionStaysTheInputMethods) {
+    struct Case {
+        const char* why;
+        Key key;
+        std::vector<TextInputEvent> events;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"enter commits", Key::Enter, {{TextInputEvent::Kind::Commit, "한"}}, "a한"},
+        {"escape cancels", Key::Back, {{TextInputEvent::Kind::Compose, ""}}, "a"},
+        {"enter composes and commits at once",
+         Key::Enter,
+         {{TextInputEvent::Kind::Compose, "か"}, {TextInputEvent::Kind::Commit, "か"}},
+         "aか"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        int submits = 0, cancels = 0;
+        field->onSubmit.AddListener([&] { ++submits; });
+        field->onCancel.AddListener([&] { ++cancels; });
+        field->SetText("a");
+        field->Focus();
+        if (c.events.size() == 1)
+            Feed(Compose("ㅎ"));
+        Input::BeginFrame();
+        TextInput::BeginFrame();
+        Input::PressKey(c.key);
+        for (const TextInputEvent& event : c.events)
+            TextInput::Add(event);
+        EventSystem::Process();
+        EXPECT_EQ(submits, 0);
+        EXPECT_EQ(cancels, 0);
+        EXPECT_FALSE(Input::GetKeyDown(c.key)) << "the screen does not see it either";
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->composition(), "");
+        Input::ReleaseKey(c.key);
+        field->onSubmit.RemoveAllListeners();
+        field->onCancel.RemoveAllListeners();
+        field->Blur();
+    }
+    // The next press is the field's again.
+    int submits = 0;
+    field->onSubmit.AddListener([&] { ++submits; });
+    field->Focus();
+    Feed(Press(Key::Enter));
+    EXPECT_EQ(submits, 1);
+}
+
 TEST_F(InputFieldTest, AFieldUnderAClosingDialogTakesNoInput) {
     field->Focus();
     canvas->AddComponent<CanvasGroup>()->SetInteractable(false);
