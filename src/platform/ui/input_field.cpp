@@ -178,7 +178,13 @@ void InputField::DeliverKeyboard() {
     bool composed = field->buffer_.composing();
     // By index: a listener may feed more input while we walk it.
     for (std::size_t i = 0; i < TextInput::Events().size() && field->focused(); ++i) {
-        field->Take(TextInput::Events()[i]);
+        TextInputEvent event = TextInput::Events()[i];
+        // The window hands a long commit over in pieces that may split a cluster, so the
+        // limit cuts the whole of it.
+        while (event.kind == TextInputEvent::Kind::Commit && i + 1 < TextInput::Events().size() &&
+               TextInput::Events()[i + 1].kind == TextInputEvent::Kind::Commit)
+            event.text += TextInput::Events()[++i].text;
+        field->Take(event);
         composed = composed || field->buffer_.composing();
     }
     if (field->text() != before && field->onValueChanged)

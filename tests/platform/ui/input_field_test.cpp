@@ -445,6 +445,24 @@ TEST_F(InputFieldTest, TheKeyThatEndsACompositionStaysTheInputMethods) {
     EXPECT_EQ(submits, 1);
 }
 
+// The window hands a long commit over in pieces of a few bytes each, which may split a cluster.
+TEST_F(InputFieldTest, ACommitInPiecesIsCutAtTheLimitAsAWhole) {
+    const std::string man = "\U0001F468", woman = "\U0001F469", zwj = "\u200D";
+    field->SetCharacterLimit(3);
+    field->Focus();
+    Feed(Commit("a"));
+    TextInput::BeginFrame();
+    TextInput::Add({TextInputEvent::Kind::Commit, man + zwj});
+    TextInput::Add({TextInputEvent::Kind::Commit, woman});
+    EventSystem::Process();
+    EXPECT_EQ(field->text(), "a") << "the couple does not fit and is left out whole";
+    TextInput::BeginFrame();
+    TextInput::Add({TextInputEvent::Kind::Commit, "b"});
+    TextInput::Add({TextInputEvent::Kind::Commit, "c"});
+    EventSystem::Process();
+    EXPECT_EQ(field->text(), "abc");
+}
+
 TEST_F(InputFieldTest, AFieldUnderAClosingDialogTakesNoInput) {
     field->Focus();
     canvas->AddComponent<CanvasGroup>()->SetInteractable(false);
