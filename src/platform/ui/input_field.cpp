@@ -355,16 +355,24 @@ float InputField::WidthOf(std::string_view utf8) const {
 
 std::size_t InputField::OffsetNearest(float x) const {
     const std::string_view view(buffer_.text());
-    std::size_t best = 0;
-    float bestDistance = std::abs(x);
-    for (std::size_t stop : GraphemeBreaks::Boundaries(view)) {
-        const float distance = std::abs(WidthOf(view.substr(0, stop)) - x);
-        if (distance < bestDistance) {
-            best = stop;
-            bestDistance = distance;
-        }
+    const std::vector<std::size_t> stops = GraphemeBreaks::Boundaries(view);
+    // A prefix is never narrower than a shorter one, so halving finds the first boundary at or
+    // past x in a few measurements, where trying each would freeze a long pasted line.
+    std::size_t low = 0, high = stops.size();
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (WidthOf(view.substr(0, stops[mid])) < x)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return best;
+    if (low == stops.size())
+        return stops.back();
+    if (low == 0)
+        return stops.front();
+    const float after = WidthOf(view.substr(0, stops[low])) - x;
+    const float before = x - WidthOf(view.substr(0, stops[low - 1]));
+    return before <= after ? stops[low - 1] : stops[low];
 }
 
 }  // namespace platform
