@@ -137,6 +137,10 @@ void InputField::Blur() {
 
 void InputField::ReleaseKeyboard() {
     focusedField = nullptr;
+    PauseKeyboard();
+}
+
+void InputField::PauseKeyboard() {
     if (buffer_.composing()) {
         buffer_.EndComposition();
         TextInput::CancelComposition();
@@ -170,9 +174,21 @@ void InputField::OnPointerClick(const PointerEventData& event) {
 
 void InputField::DeliverKeyboard() {
     InputField* field = focusedField;
-    if (field == nullptr || !field->isActiveAndEnabled() ||
-        !CanvasGroup::InteractableAt(field->gameObject()))
+    if (field == nullptr || !field->isActiveAndEnabled())
         return;
+    // Under a closing dialog the field keeps its focus but not the keyboard, so the window's
+    // keys are the game's again until the dialog takes input once more.
+    if (!CanvasGroup::InteractableAt(field->gameObject())) {
+        if (TextInput::active()) {
+            field->PauseKeyboard();
+            field->Touched();
+        }
+        return;
+    }
+    if (!TextInput::active()) {
+        TextInput::Start();
+        field->ReportArea();
+    }
     const std::string before = field->text();
     // The key that ends a composition may come in the same frame as the end it caused.
     bool composed = field->buffer_.composing();

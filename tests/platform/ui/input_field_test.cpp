@@ -478,6 +478,29 @@ TEST_F(InputFieldTest, AFieldUnderAClosingDialogTakesNoInput) {
     EXPECT_EQ(field->text(), "");
 }
 
+// While its dialog plays its closing animation the window's keys are the game's again: the
+// back key must not be taken for an erase that nobody reads.
+TEST_F(InputFieldTest, AFieldUnderAClosingDialogLetsTheKeyboardGoUntilItReopens) {
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    field->Focus();
+    Feed(Compose("ㅎ"));
+    group->SetInteractable(false);
+    Feed(Step{});
+    EXPECT_FALSE(TextInput::active());
+    EXPECT_EQ(field->composition(), "");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(backend.cancels, 1);
+    EXPECT_EQ(backend.stops, 1);
+
+    group->SetInteractable(true);
+    Feed(Step{});
+    EXPECT_TRUE(field->focused()) << "reopened, it is typed into again without a click";
+    EXPECT_TRUE(TextInput::active());
+    EXPECT_EQ(backend.starts, 2);
+    Feed(Commit("a"));
+    EXPECT_EQ(field->text(), "a");
+}
+
 TEST_F(InputFieldTest, TheCaretBlinksAndShowsAgainAtEachEdit) {
     const auto caretShows = [&] {
         return field->gameObject().FindChild("Viewport/Caret")->GetComponent<Image>()->enabled();
