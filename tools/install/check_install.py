@@ -101,9 +101,12 @@ def check_manuals(prefix, version):
 
 
 def check_unit(prefix, installed_at):
-    text = (prefix / "lib/systemd/system/morvale-cloud.service").read_text()
-    check(f"ExecStart={installed_at}/bin/morvale-cloud serve" in text,
+    unit = prefix / "lib/systemd/system/morvale-cloud.service"
+    check(f"ExecStart={installed_at}/bin/morvale-cloud serve" in unit.read_text(),
           "the unit does not start the installed morvale-cloud")
+    done = run(["systemd-analyze", "verify", str(unit)])
+    check(done.returncode == 0 and not done.stderr.strip(),
+          f"systemd-analyze verify: {done.stdout}{done.stderr}")
 
 
 def check_command_line(bin_dir, version):
