@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ protected:
             }
             app->Frame(platform::Application::FRAME_SECONDS);
             CheckInvariants();
+            for (const std::string& name : MetaGame::PopupManager::PopupStack())
+                seen.insert(name);
         }
     }
 
@@ -135,12 +138,17 @@ protected:
     }
 
     int restarts = 0;
+    std::set<std::string> seen;
 };
 
 TEST_F(MetaMonkey, RandomTapsOverRoundsAndScreensKeepTheGameWhole) {
     const int steps = EnvInt("MORVALE_META_MONKEY_STEPS", DEFAULT_STEPS);
     std::mt19937 rng(static_cast<unsigned>(EnvInt("MORVALE_META_MONKEY_SEED", DEFAULT_SEED)));
     ASSERT_TRUE(Run("wait 2\ncall MVUser.Equip 1 2 3\n")) << driver->error();
+    // Points for a few gift boxes and pieces for a level, so those screens are in reach of
+    // rounds as short as a monkey's; the coins stay at none, so the cash shop is too.
+    MVUser::GiftPoint(60000);
+    MVUser::BreadCnt(2, 30);
     int taps = 0;
     for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
         const int action = std::uniform_int_distribution<int>(0, 99)(rng);
@@ -169,6 +177,10 @@ TEST_F(MetaMonkey, RandomTapsOverRoundsAndScreensKeepTheGameWhole) {
     RecordProperty("taps", taps);
     RecordProperty("restarts", restarts);
     RecordProperty("play_count", MVUser::PlayCount());
+    std::string screens;
+    for (const std::string& name : seen)
+        screens += name + " ";
+    RecordProperty("screens", screens);
 }
 
 }  // namespace

@@ -18,11 +18,11 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
+#include "platform/services/ads/ad_settings.h"
+#include "platform/services/ads/house_ads.h"
 #include "platform/services/desktop_notifier.h"
 #include "platform/services/device_services.h"
 #include "platform/services/local_notifications.h"
-#include "platform/services/ads/ad_settings.h"
-#include "platform/services/ads/house_ads.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scene_drawer.h"
@@ -72,6 +72,8 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    // Services stop before their scene goes, even for a program that never called Shutdown.
+    Shutdown();
     Scene::Reset();
     Renderer::SetCurrent(nullptr);
     renderer_.reset();

@@ -87,5 +87,31 @@ TEST_F(ApplicationTest, ASecondApplicationInTheProcessDrawsItsSprites) {
     }
 }
 
+// A program that ends without calling Shutdown (a benchmark, an early return) still ends its
+// services: its quit listeners run once, with its scene still standing.
+TEST_F(ApplicationTest, EndingWithoutShutdownStillRunsTheQuitListenersOnce) {
+    int calls = 0;
+    bool sceneStood = false;
+    {
+        Application app(HeadlessOptions());
+        ASSERT_TRUE(app.Init());
+        GameObject::Create("Service");
+        app.AddQuitListener([&] {
+            ++calls;
+            sceneStood = GameObject::Find("Service") != nullptr;
+        });
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sceneStood);
+
+    {
+        Application app(HeadlessOptions());
+        ASSERT_TRUE(app.Init());
+        app.AddQuitListener([&] { ++calls; });
+        app.Shutdown();
+    }
+    EXPECT_EQ(calls, 2) << "a shut-down application does not shut down again";
+}
+
 }  // namespace
 }  // namespace platform

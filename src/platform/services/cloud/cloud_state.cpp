@@ -191,6 +191,10 @@ HttpResponse CloudState::NodeRequest(const std::string& method, const std::strin
     return answer;
 }
 
+CloudState::~CloudState() {
+    Shutdown();
+}
+
 void CloudState::Shutdown() {
     streamStop = true;
     streamWake.notify_all();
