@@ -196,7 +196,10 @@ CloudState::~CloudState() {
 }
 
 void CloudState::Shutdown() {
-    streamStop = true;
+    {
+        std::lock_guard lock(mutex);
+        streamStop = true;
+    }
     streamWake.notify_all();
     if (stream.joinable())
         stream.join();
