@@ -5,6 +5,7 @@
 #include "metagame/popup_reward_alert.h"
 #include "metagame/popup_stage_clear.h"
 #include "metagame/ui_controller.h"
+#include "platform/core/random.h"
 #include "player/mv_user.h"
 #include "sim/bread_screen_visit.h"
 #include "sim/day_record.h"
@@ -33,6 +34,11 @@ bool DayFlow::Fail(std::string why) {
 }
 
 bool DayFlow::PlayDay(int dayNumber, platform::LocalTime morning, std::ostream& out) {
+    // The morning's draws (the card shop, the daily bonus) come from the day's own seed, not
+    // from whatever the process drew before, so a day plays the same on any worker.
+    const long long dayIndex = static_cast<long long>(player_) * options_.days + (dayNumber - 1);
+    platform::Random::InitState(static_cast<std::uint32_t>(
+        SimRunner::BotSeed(SimRunner::GameSeed(options_.seed, dayIndex)) >> 32));
     if (!game_.Launch(morning))
         return Fail("the game did not start on day " + std::to_string(dayNumber));
     DayRecord day;

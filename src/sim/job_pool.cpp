@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +59,8 @@ void Parse(Worker& worker, std::map<int, std::pair<bool, std::string>>& done) {
     }
 }
 
-bool Drain(std::vector<Worker>& workers, int count, std::ostream& out) {
+bool Drain(std::vector<Worker>& workers, int count, int patienceSeconds, std::ostream& out,
+           std::string& error) {
     std::map<int, std::pair<bool, std::string>> done;
     int next = 0;
     bool whole = true;
@@ -68,7 +70,15 @@ bool Drain(std::vector<Worker>& workers, int count, std::ostream& out) {
         std::vector<pollfd> fds;
         for (const Worker& w : workers)
             fds.push_back({w.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0)
+        const int ready =
+            ::poll(fds.data(), fds.size(), patienceSeconds > 0 ? patienceSeconds * 1000 : -1);
+        if (ready == 0) {
+            error = fmt::format("no worker sent anything for {} s", patienceSeconds);
+            for (const Worker& w : workers)
+                ::kill(w.pid, SIGKILL);
+            return false;
+        }
+        if (ready < 0)
             break;
         for (size_t i = 0; i < workers.size(); ++i) {
             if (workers[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
@@ -97,8 +107,10 @@ bool Drain(std::vector<Worker>& workers, int count, std::ostream& out) {
 }  // namespace
 
 bool JobPool::Run(int count, int jobs, const Session& session, std::ostream& out,
-                  std::string& error) {
+                  std::string& error, int patienceSeconds) {
     out.flush();
+    // Text still buffered would be written once more by every worker as it ends.
+    std::fflush(nullptr);
     std::vector<Worker> workers;
     for (int j = 0; j < jobs && j < count; ++j) {
         int fds[2];
@@ -121,11 +133,11 @@ bool JobPool::Run(int count, int jobs, const Session& session, std::ostream& out
         }
         workers.push_back({pid, fds[0], {}});
     }
-    bool whole = error.empty() && Drain(workers, count, out);
+    bool whole = error.empty() && Drain(workers, count, patienceSeconds, out, error);
     for (Worker& w : workers) {
         int status = 0;
         ::waitpid(w.pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && error.empty()) {
             whole = false;
             error = fmt::format("a worker ended with status {}", status);
         }

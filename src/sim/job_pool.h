@@ -15,9 +15,11 @@ public:
     // Plays one session into the text it returns; `whole` false marks it failed.
     using Session = std::function<std::string(int k, bool& whole)>;
 
-    // True when every session came back whole from a worker that ended normally.
+    // True when every session came back whole from a worker that ended normally. A worker
+    // silent for `patienceSeconds` (0: no limit) is taken as hung: all are ended, and the run
+    // fails.
     static bool Run(int count, int jobs, const Session& session, std::ostream& out,
-                    std::string& error);
+                    std::string& error, int patienceSeconds = 0);
 };
 
 }  // namespace Sim

@@ -36,16 +36,17 @@ bool PlayHere(SimRunner& runner, std::ostream& out) {
     return whole;
 }
 
-bool PlayOnWorkers(SimRunner& runner, int jobs, std::ostream& out, std::ostream& err) {
+bool PlayOnWorkers(SimRunner& runner, const SimOptions& options, std::ostream& out,
+                   std::ostream& err) {
     std::string error;
     const bool whole = JobPool::Run(
-        runner.SessionCount(), jobs,
+        runner.SessionCount(), options.jobs,
         [&runner](int k, bool& sessionWhole) {
             std::ostringstream text;
             sessionWhole = runner.RunSession(k, text);
             return text.str();
         },
-        out, error);
+        out, error, options.patience);
     if (!error.empty())
         err << "morvale-sim: " << error << "\n";
     return whole;
@@ -60,7 +61,7 @@ int SimMain::Run(const SimOptions& options, std::ostream& out, std::ostream& err
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     const bool whole =
-        options.jobs > 1 ? PlayOnWorkers(runner, options.jobs, out, err) : PlayHere(runner, out);
+        options.jobs > 1 ? PlayOnWorkers(runner, options, out, err) : PlayHere(runner, out);
     long long rounds = 0;
     for (int k = 0; k < runner.SessionCount(); ++k)
         rounds += runner.RoundsIn(k);

@@ -76,6 +76,8 @@ const std::map<std::string, Setter>& Valued() {
                       const std::string& v) { return ParseNumber(v, o.seed, 0u, 0xffffffffu); }},
         {"--jobs",
          [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.jobs, 1, MAX_JOBS); }},
+        {"--patience",
+         [](SimOptions& o, const std::string& v) { return ParseNumber(v, o.patience, 1, 86'400); }},
         {"--player",
          [](SimOptions& o, const std::string& v) {
              const auto model = PlayerModel::ByName(v);
@@ -121,6 +123,7 @@ const char* SimOptions::Usage() {
            "                      the daily bonus\n"
            "  --seed S            the first seed (default 1); round i plays on seed S + i\n"
            "  --jobs N            split the rounds or players over N processes (default 1)\n"
+           "  --patience S        fail the run when a worker finishes no session for S seconds\n"
            "  --player NAME       average (default), good or perfect\n"
            "  --items LIST        equip these items every round: 1,2,3 or bomb,same-food,shield\n"
            "  --continue          buy the continuation with coins in every round\n"

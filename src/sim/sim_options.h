@@ -21,6 +21,8 @@ struct SimOptions {
     int roundsPerDay = 10;
     std::uint32_t seed = 1;
     int jobs = 1;
+    // Seconds a worker may go without finishing a session; 0 waits as long as it takes.
+    int patience = 0;
     PlayerModel model = PlayerModel::Average();
     std::set<int> items;
     bool buyContinue = false;
