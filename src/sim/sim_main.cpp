@@ -29,7 +29,7 @@ double CpuSeconds() {
 
 bool PlayHere(SimRunner& runner, std::ostream& out) {
     bool whole = true;
-    for (int k = 0; k < runner.SessionCount(); ++k) {
+    for (int k = 0; k < runner.SessionCount() && out; ++k) {
         whole &= runner.RunSession(k, out);
         out.flush();
     }
@@ -60,8 +60,13 @@ int SimMain::Run(const SimOptions& options, std::ostream& out, std::ostream& err
     SimRunner runner(options);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    const bool whole =
+    bool whole =
         options.jobs > 1 ? PlayOnWorkers(runner, options, out, err) : PlayHere(runner, out);
+    // A full disk or a closed pipe: the lines are lost, so the run must not pass for whole.
+    if (!out) {
+        err << "morvale-sim: the output could not be written\n";
+        whole = false;
+    }
     long long rounds = 0;
     for (int k = 0; k < runner.SessionCount(); ++k)
         rounds += runner.RoundsIn(k);

@@ -115,4 +115,16 @@ TEST_F(SimRunnerTest, APlayersDaysKeepTheirBooksAndDoNotDependOnTheWorkers) {
     EXPECT_EQ(days, 4);
 }
 
+// A full disk loses the lines; the run must say so rather than end as if it were complete.
+TEST_F(SimRunnerTest, ARunWhoseLinesCannotBeWrittenFails) {
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string(jobs) + " workers");
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream errors;
+        EXPECT_EQ(Sim::SimMain::Run(Options({"--rounds", "2", "--jobs", jobs}), out, errors), 1);
+        EXPECT_NE(errors.str().find("could not be written"), std::string::npos) << errors.str();
+    }
+}
+
 }  // namespace
