@@ -1,5 +1,6 @@
 #include "sim/bread_screen_visit.h"
 
+#include <set>
 #include <tuple>
 
 #include "metagame/bread_progress.h"
@@ -72,17 +73,26 @@ bool BreadScreenVisit::Visit(DayRecord& day) {
 }
 
 bool BreadScreenVisit::UpgradeAll(DayRecord& day) {
-    while (const auto idx = NextUpgrade()) {
-        if (!Upgrade(*idx, day))
-            return false;
+    std::set<int> unreachable;
+    while (const auto idx = NextUpgrade(unreachable)) {
+        if (platform::GameObject* button = ReachRow(*idx)) {
+            if (!Upgrade(*idx, button, day))
+                return false;
+            continue;
+        }
+        // A row whose button no finger reaches is left for the next visit, and counted.
+        unreachable.insert(*idx);
+        ++day.unreachableUpgrades;
     }
     return true;
 }
 
 // The cheapest step first: the lowest level, then the lower price, then the first bread.
-std::optional<int> BreadScreenVisit::NextUpgrade() {
+std::optional<int> BreadScreenVisit::NextUpgrade(const std::set<int>& skip) {
     std::optional<std::tuple<int, int, int>> best;
     for (int idx = 0; idx < BreadProgress::BREADS; ++idx) {
+        if (skip.count(idx) > 0)
+            continue;
         const int level = BreadProgress::Level(idx);
         const auto next = BreadProgress::NextLevel(level);
         if (next == nullptr || BreadProgress::Pieces(idx) < next->piece ||
@@ -97,12 +107,11 @@ std::optional<int> BreadScreenVisit::NextUpgrade() {
     return std::get<2>(*best);
 }
 
-bool BreadScreenVisit::Upgrade(int idx, DayRecord& day) {
+bool BreadScreenVisit::Upgrade(int idx, platform::GameObject* button, DayRecord& day) {
     const int bread = idx + 1;
     const int level = MVUser::BreadLV(bread);
     const int cash = MVUser::Cash();
-    platform::GameObject* button = ReachRow(idx);
-    if (button == nullptr || !game_.TapWhenReachable([button] { return button; }, SCREEN_SECONDS) ||
+    if (!game_.TapWhenReachable([button] { return button; }, SCREEN_SECONDS) ||
         !game_.StepUntil(Screens::InFront<MetaGame::PopupLevelUp>, SCREEN_SECONDS))
         return Fail("the level-up dialog of bread " + std::to_string(bread) + " did not open");
     const bool upgraded =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -27,8 +28,9 @@ public:
 private:
     bool Fail(std::string why);
     bool UpgradeAll(DayRecord& day);
-    static std::optional<int> NextUpgrade();
-    bool Upgrade(int idx, DayRecord& day);
+    // The cheapest affordable upgrade of a bread not in `skip`.
+    static std::optional<int> NextUpgrade(const std::set<int>& skip);
+    bool Upgrade(int idx, platform::GameObject* button, DayRecord& day);
     platform::GameObject* ReachRow(int idx);
     bool BuyCard(int slot, DayRecord& day);
     bool Close();

@@ -28,6 +28,7 @@ nlohmann::json DayRecord::ToJson() const {
         {"pieces_in", {{"gift_boxes", piecesFromGifts}, {"cards", piecesFromCards}}},
         {"boxes", boxes},
         {"upgrades", upgrades},
+        {"unreachable_upgrades", unreachableUpgrades},
         {"coins", coins},
         {"levels", levels},
         {"pieces", pieces},

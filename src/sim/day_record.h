@@ -24,6 +24,8 @@ struct DayRecord {
     int piecesFromCards = 0;
     int boxes = 0;
     int upgrades = 0;
+    // Affordable upgrades whose row's button the finger could not reach on the bread screen.
+    int unreachableUpgrades = 0;
 
     // The record at the day's end.
     int coins = 0;
