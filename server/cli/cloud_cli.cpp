@@ -132,7 +132,16 @@ int WithStorage(const Parsed& parsed, std::ostream& err,
         err << "morvale-cloud: " << error << "\n";
         return 1;
     }
-    OperatorCommands commands(*storage);
+    auto clock = ServerClock::System();
+    if (const auto pinned = parsed.flags.find("--clock"); pinned != parsed.flags.end()) {
+        const auto start = ServerClock::Parse(pinned->second);
+        if (!start) {
+            err << "--clock wants \"YYYY-MM-DD HH:MM:SS\"\n";
+            return 2;
+        }
+        clock = ServerClock::PinnedAt(*start);
+    }
+    OperatorCommands commands(*storage, clock);
     if (!command(commands, error)) {
         err << "morvale-cloud: " << error << "\n";
         return 1;
@@ -148,7 +157,7 @@ const char* CloudCli::Usage() {
            "        [--tls-cert FILE --tls-key FILE] [--max-score N]\n"
            "  config set --data DIR KEY VALUE\n"
            "  message send --data DIR [--topic /topics/all] [--from SENDER] TEXT\n"
-           "  publish-week --data DIR WEEK [--top 300]\n"
+           "  publish-week --data DIR WEEK [--top 300] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
            "  user delete --data DIR UID\n";
 }
 

@@ -27,20 +27,23 @@ std::optional<std::string> Param(const CloudApi::Request& request, const std::st
 }  // namespace
 
 CloudApi::CloudApi(Storage& storage, const ServerSettings& settings, const TokenSigner& signer,
-                   MessageHub& hub, ServerClock::Source clock, std::int64_t maxScore)
+                   MessageHub& hub, ServerClock::Source clock, std::int64_t maxScore, ServerLog log)
     : storage_(storage),
       settings_(settings),
       signer_(signer),
       hub_(hub),
       clock_(std::move(clock)),
       rules_(maxScore),
-      limiter_(settings.signupsPerMinute) {}
+      limiter_(settings.signupsPerMinute),
+      publisher_(storage, clock_, std::move(log)) {}
 
 CloudApi::Reply CloudApi::Error(int status, const std::string& text) {
     return {status, nlohmann::json({{"error", text}}).dump()};
 }
 
 CloudApi::Reply CloudApi::Handle(const Request& request) {
+    // A week that has ended everywhere is published before any request sees the new week.
+    publisher_.PublishDue();
     if (EndsWith(request.path, ".json"))
         return Database(request);
     if (request.method == "POST" && request.path == "/auth/v1/signup")

@@ -7,7 +7,9 @@
 
 #include "server/lib/access_rules.h"
 #include "server/lib/server_clock.h"
+#include "server/lib/server_log.h"
 #include "server/lib/signup_limiter.h"
+#include "server/lib/week_publisher.h"
 
 namespace cloudserver {
 
@@ -39,7 +41,7 @@ public:
     static constexpr std::size_t MAX_READ_LEAVES = 200000;
 
     CloudApi(Storage& storage, const ServerSettings& settings, const TokenSigner& signer,
-             MessageHub& hub, ServerClock::Source clock, std::int64_t maxScore);
+             MessageHub& hub, ServerClock::Source clock, std::int64_t maxScore, ServerLog log = {});
 
     Reply Handle(const Request& request);
 
@@ -56,6 +58,7 @@ private:
     Reply Read(const Request& request, const DbPath& path, const Caller& caller);
     Reply Write(const Request& request, const DbPath& path, const Caller& caller);
     Reply Query(const Request& request, const DbPath& path);
+    Reply ReadPublished(const DbPath& path);
     Reply Signup(const Request& request);
     Reply Refresh(const Request& request);
     Reply Subscribe(const Request& request);
@@ -68,6 +71,7 @@ private:
     ServerClock::Source clock_;
     AccessRules rules_;
     SignupLimiter limiter_;
+    WeekPublisher publisher_;
 };
 
 }  // namespace cloudserver

@@ -41,6 +41,9 @@ CloudApi::Reply CloudApi::Read(const Request& request, const DbPath& path, const
     const auto decision = rules_.CanRead(path, caller.uid);
     if (!decision.allowed())
         return Error(decision.status, decision.error);
+    // An error, not an empty week, so the game keeps no empty copy and asks again later.
+    if (path.size() >= 2 && path[0] == "last_ranking" && !publisher_.Published(path[1]))
+        return Error(404, "week " + path[1] + " has not been published yet");
     for (const char* unsupported : {"startAt", "endAt", "equalTo", "shallow"}) {
         if (request.params.count(unsupported) != 0)
             return Error(400, std::string(unsupported) + " is not supported");
@@ -48,10 +51,21 @@ CloudApi::Reply CloudApi::Read(const Request& request, const DbPath& path, const
     if (request.params.count("orderBy") != 0 || request.params.count("limitToLast") != 0 ||
         request.params.count("limitToFirst") != 0)
         return Query(request, path);
+    if (!path.empty() && path[0] == "last_ranking" && path.size() <= 2)
+        return ReadPublished(path);
     if (storage_.CountLeaves(path, MAX_READ_LEAVES + 1) > MAX_READ_LEAVES)
         return Error(413,
                      "the node is too large to read at once; query it with orderBy and a limit");
     return {200, storage_.Read(path).dump()};
+}
+
+// Past weeks grow by one bounded week at a time, past the bound of a plain read, so their
+// whole text is kept between publications; a published week is an object, {} when empty.
+CloudApi::Reply CloudApi::ReadPublished(const DbPath& path) {
+    if (path.size() == 1)
+        return {200, publisher_.AllWeeks()};
+    const auto week = storage_.Read(path);
+    return {200, week.is_null() ? "{}" : week.dump()};
 }
 
 CloudApi::Reply CloudApi::Query(const Request& request, const DbPath& path) {
@@ -101,6 +115,7 @@ CloudApi::Reply CloudApi::Write(const Request& request, const DbPath& path, cons
         case Storage::WriteStatus::OverQuota:
             return Error(413, "the user's node would grow past its bound");
         case Storage::WriteStatus::Failed:
+        case Storage::WriteStatus::Present:  // a plain write has no guard
             return Error(503, "the write could not be stored");
     }
     // The answer is the value as a read will give it back.

@@ -173,7 +173,7 @@ bool CloudServer::Start(std::string& error) {
     const auto maxScore =
         std::min(s.settings.maxScore, s.options.maxScore.value_or(s.settings.maxScore));
     s.api = std::make_unique<CloudApi>(*s.storage, s.settings, *s.signer, *s.hub, s.options.clock,
-                                       maxScore);
+                                       maxScore, s.options.log);
     if (!s.MakeHttp(error))
         return false;
     s.Route();

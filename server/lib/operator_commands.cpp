@@ -5,7 +5,7 @@
 #include "server/lib/message_hub.h"
 #include "server/lib/storage.h"
 #include "server/lib/token_signer.h"
-#include "server/lib/week_keys.h"
+#include "server/lib/week_publisher.h"
 
 namespace cloudserver {
 
@@ -36,27 +36,7 @@ bool OperatorCommands::MessageSend(const std::string& topic, const std::string& 
 }
 
 long OperatorCommands::PublishWeek(const std::string& week, std::size_t top, std::string& error) {
-    if (!WeekKeys::WellFormed(week)) {
-        error = "a week key is MM-dd-yyyy";
-        return -1;
-    }
-    auto entries = storage_.OrderedChildren(DbPath({"ranking", week}), "score", top, true);
-    nlohmann::json published = nlohmann::json::object();
-    int rank = 0;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        const auto& entry = it->second;
-        published[it->first] = {{"id", ""},
-                                {"rank", ++rank},
-                                {"displayName", entry.value("displayName", "")},
-                                {"score", entry.value("score", 0)}};
-    }
-    if (storage_.Put(DbPath({"last_ranking", week}),
-                     published.empty() ? nlohmann::json() : published) !=
-        Storage::WriteStatus::Ok) {
-        error = "the week could not be stored";
-        return -1;
-    }
-    return rank;
+    return WeekPublisher::Publish(storage_, week, top, clock_(), error);
 }
 
 bool OperatorCommands::UserDelete(const std::string& uid, std::string& error) {
@@ -72,7 +52,8 @@ bool OperatorCommands::UserDelete(const std::string& uid, std::string& error) {
         storage_.RemoveAccount(uid) == Storage::WriteStatus::Ok &&
         storage_.Put(DbPath({"users", uid}), nullptr) == Storage::WriteStatus::Ok &&
         storage_.RemoveMatching(DbPath({"ranking", "*", uid})) == Storage::WriteStatus::Ok &&
-        storage_.RemoveMatching(DbPath({"last_ranking", "*", uid})) == Storage::WriteStatus::Ok;
+        storage_.RemoveMatching(DbPath({"last_ranking", "*", uid})) == Storage::WriteStatus::Ok &&
+        WeekPublisher::Touch(storage_);
     if (!removed)
         error = "the user could not be removed completely; run the command again";
     return removed;

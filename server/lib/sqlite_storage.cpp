@@ -102,6 +102,9 @@ void SqliteStorage::RunBatch(std::vector<Pending*>& batch) {
                 writer_->Exec("ROLLBACK TO job");
             writer_->Exec("RELEASE job");
         }
+        // A statement left mid-rows keeps its read open past the commit; the next batch
+        // could then not take the write lock once another process has written.
+        writer_->ResetStatements();
         if (!writer_->Exec("COMMIT")) {
             writer_->Exec("ROLLBACK");
             results.assign(batch.size(), WriteStatus::Failed);
@@ -194,16 +197,34 @@ Storage::WriteStatus SqliteStorage::Put(const DbPath& path, const nlohmann::json
     });
 }
 
+namespace {
+
+Storage::WriteStatus ReplaceAll(SqliteConnection& db,
+                                const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
+    for (const auto& [path, value] : values) {
+        if (!SqliteTree::RemoveSubtree(db, path) || !SqliteTree::RemoveAncestorLeaves(db, path) ||
+            !SqliteTree::InsertLeaves(db, NodeRows::Flatten(path, value)))
+            return Storage::WriteStatus::Failed;
+    }
+    return Storage::WriteStatus::Ok;
+}
+
+}  // namespace
+
 Storage::WriteStatus SqliteStorage::PutAll(
     const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
-    return Submit([&values](SqliteConnection& db) {
-        for (const auto& [path, value] : values) {
-            if (!SqliteTree::RemoveSubtree(db, path) ||
-                !SqliteTree::RemoveAncestorLeaves(db, path) ||
-                !SqliteTree::InsertLeaves(db, NodeRows::Flatten(path, value)))
-                return WriteStatus::Failed;
-        }
-        return WriteStatus::Ok;
+    return Submit([&values](SqliteConnection& db) { return ReplaceAll(db, values); });
+}
+
+// The writer's transaction holds the database's write lock from its first statement, so
+// the look at the guard and the write are one step for every process.
+Storage::WriteStatus SqliteStorage::PutAllUnlessPresent(
+    const DbPath& guard, const std::vector<std::pair<DbPath, nlohmann::json>>& values) {
+    return Submit([&guard, &values](SqliteConnection& db) {
+        const auto present = SqliteTree::CountLeaves(db, guard, 1);
+        if (!present)
+            return WriteStatus::Failed;
+        return *present > 0 ? WriteStatus::Present : ReplaceAll(db, values);
     });
 }
 

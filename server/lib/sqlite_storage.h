@@ -6,7 +6,6 @@
 #include <future>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,12 +15,6 @@
 namespace cloudserver {
 
 class SqliteConnection;
-
-// A read the database could not answer; the server turns it into a 503.
-class StorageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The storage in one SQLite file in WAL mode. Writes go to one writer thread that commits
 // whatever has queued up in one transaction and answers each write once its commit is on
@@ -43,6 +36,8 @@ public:
     WriteStatus Put(const DbPath& path, const nlohmann::json& normalValue,
                     const std::optional<Quota>& quota) override;
     WriteStatus PutAll(const std::vector<std::pair<DbPath, nlohmann::json>>& values) override;
+    WriteStatus PutAllUnlessPresent(
+        const DbPath& guard, const std::vector<std::pair<DbPath, nlohmann::json>>& values) override;
     WriteStatus RemoveMatching(const DbPath& pattern) override;
 
     WriteStatus AddAccount(const Account& account) override;

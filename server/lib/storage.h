@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +13,17 @@
 
 namespace cloudserver {
 
+// A read the database could not answer; the server turns it into a 503.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Where the server keeps the JSON tree, the accounts and the published messages. A write
 // that returns Ok is on disk; every method may be called from any thread.
 class Storage {
 public:
-    enum class WriteStatus { Ok = 0, OverQuota = 1, Failed = 2 };
+    enum class WriteStatus { Ok = 0, OverQuota = 1, Failed = 2, Present = 3 };
 
     struct Account {
         std::string uid;
@@ -53,6 +60,10 @@ public:
                             const std::optional<Quota>& quota = std::nullopt) = 0;
     // Replaces several nodes in one commit (an import, a benchmark's week).
     virtual WriteStatus PutAll(const std::vector<std::pair<DbPath, nlohmann::json>>& values) = 0;
+    // PutAll, unless something is stored at `guard` when the commit runs (Present): of
+    // several writers racing with the same guard, in any process, exactly one writes.
+    virtual WriteStatus PutAllUnlessPresent(
+        const DbPath& guard, const std::vector<std::pair<DbPath, nlohmann::json>>& values) = 0;
     // Removes every leaf whose path matches `pattern`, where "*" stands for any one key.
     virtual WriteStatus RemoveMatching(const DbPath& pattern) = 0;
 

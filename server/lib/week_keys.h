@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ public:
     static std::vector<std::string> Writable(std::chrono::system_clock::time_point utc);
     static std::string Format(std::chrono::sys_days sunday);
     static bool WellFormed(const std::string& key);
+    // The Sunday a well-formed key names; nothing for any other text or a day not a Sunday.
+    static std::optional<std::chrono::sys_days> Sunday(const std::string& key);
+    // The moment the week that begins on `sunday` has ended in every zone: the next Sunday's
+    // midnight at UTC-12, 12:00 UTC.
+    static std::chrono::system_clock::time_point EndedEverywhere(std::chrono::sys_days sunday);
+    // The Sunday of the latest week that has ended everywhere by `utc`.
+    static std::chrono::sys_days LastEnded(std::chrono::system_clock::time_point utc);
 };
 
 }  // namespace cloudserver

@@ -12,6 +12,7 @@
 #include "platform/core/reset_registry.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/sprite_renderer.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
@@ -20,6 +21,8 @@
 
 namespace InGame {
 namespace {
+
+using platform::null_safe::SetActive;
 
 constexpr int INTRO_SHIFTS = 10;
 constexpr float INTRO_MOVE_MULT = 30.0f;
@@ -42,16 +45,6 @@ int ScoreOfLevel(int level) {
     if (row == nullptr || row->id != level)
         platform::Log::Warning(fmt::format("No BreadLevel row : {}", level));
     return row != nullptr ? row->score : 0;
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
-
-void SetActive(platform::Image* image, bool active) {
-    if (image != nullptr)
-        image->gameObject().SetActive(active);
 }
 
 [[maybe_unused]] const bool registered =

@@ -19,11 +19,14 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/number_format.h"
 
 namespace InGame {
 namespace {
+
+using platform::null_safe::Enable;
 
 constexpr platform::Color BUTTON_OFF{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -72,11 +75,6 @@ void SwitchButton(FastButton* button, bool enabled) {
 void Show(platform::GameObject* object, bool shown) {
     if (object != nullptr)
         object->SetActive(shown);
-}
-
-void Enable(platform::Image* image, bool enabled) {
-    if (image != nullptr)
-        image->SetEnabled(enabled);
 }
 
 void Fill(platform::Image* image, float amount) {

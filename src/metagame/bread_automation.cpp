@@ -15,8 +15,8 @@ using Args = std::vector<std::string>;
 
 const std::string NO_LAYER = "the popup layer is not there";
 
-// FIXME: the lobby opens it with its badge refresh as event_close; from a script the close
-// refreshes nothing.
+// The lobby opens it with its badge refresh as event_close; a script's close refreshes
+// nothing.
 std::string ShowBreadLevelup(const Args& args) {
     if (!args.empty())
         return "takes no arguments";

@@ -7,6 +7,7 @@
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "static_data/bread_level.h"
@@ -14,17 +15,10 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
 
 }  // namespace
 

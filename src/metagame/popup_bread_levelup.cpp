@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/recycling_list.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
@@ -19,14 +20,11 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
 
 constexpr const char* TIMER_ROUTINE = "Co_ShopTimer";
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
 
 }  // namespace
 

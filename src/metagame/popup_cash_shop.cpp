@@ -11,6 +11,7 @@
 #include "metagame/popup_manager.h"
 #include "metagame/popup_reward_alert.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -21,14 +22,11 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
 
 constexpr const char* COUNTDOWN_ROUTINE = "Co_OfferCountdown";
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
 
 }  // namespace
 

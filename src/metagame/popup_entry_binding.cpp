@@ -9,15 +9,13 @@
 #include "metagame/popup_pause.h"
 #include "metagame/popup_stage_fail.h"
 #include "metagame/toast.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 
 namespace MetaGame {
 namespace {
 
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
+using platform::null_safe::SetText;
 
 platform::Component* GetCurrentPopup() {
     return PopupManager::GetCurrentPopup();

@@ -17,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/rect_transform.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -27,6 +28,10 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::Enable;
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using App::GameAnalytics;
 using Server::Static::GameSystems;
 using VelkUtil::ExtensionMethod;
@@ -34,22 +39,6 @@ using VelkUtil::ExtensionMethod;
 // A preview is what the box might have held; a picked amount is what the player got.
 constexpr platform::Color PREVIEW = platform::Color::FromRgb(0xE5, 0x39, 0x35);
 constexpr platform::Color PICKED = platform::Color::FromRgb(0x47, 0x2E, 0x1B);
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
-
-template <typename T>
-void Enable(T* component, bool enabled) {
-    if (component != nullptr)
-        component->SetEnabled(enabled);
-}
 
 int Setting(GameSystems::ID id) {
     return ExtensionMethod::IntValue(GameSystems::Get(id));

@@ -6,6 +6,7 @@
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
@@ -13,15 +14,12 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
 
 size_t Slot(int idx) {
     return static_cast<size_t>(idx - 1);
-}
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
 }
 
 }  // namespace

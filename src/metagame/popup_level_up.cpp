@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tween.h"
 #include "player/ext/extension_method.h"
@@ -19,20 +20,13 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
 
 constexpr platform::Color BROWN = platform::Color::FromRgb(0x47, 0x2E, 0x1B);
 constexpr platform::Color RED = platform::Color::FromRgb(0xE5, 0x39, 0x35);
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
 
 platform::GameObject* OkButton(const PopupLevelUp& popup) {
     return popup.SubmitButton();

@@ -7,22 +7,20 @@
 #include "metagame/popup_language.h"
 #include "metagame/popup_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetActive;
+
 using VelkUtil::ExtensionMethod;
 
 void SetText(platform::Text* label, const char* key) {
     if (label != nullptr)
         label->SetText(ExtensionMethod::Locale(key));
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
 }
 
 bool IsActive(const platform::GameObject* object) {

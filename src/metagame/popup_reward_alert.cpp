@@ -6,6 +6,7 @@
 #include "app/ad_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
@@ -13,27 +14,11 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::Enable;
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
-void Enable(platform::Image* image, bool enabled) {
-    if (image != nullptr)
-        image->SetEnabled(enabled);
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
-
-void SetActive(platform::Text* label, bool active) {
-    if (label != nullptr)
-        label->gameObject().SetActive(active);
-}
 
 RewardType ItemReward(int idx) {
     return static_cast<RewardType>(static_cast<int>(RewardType::Item_1) + idx - 1);

@@ -22,6 +22,7 @@
 #include "platform/core/rect_transform.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -32,24 +33,12 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using InGame::PlayData;
 using VelkUtil::ExtensionMethod;
 using VelkUtil::NumberFormat;
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
-
-void SetActive(platform::Text* label, bool active) {
-    if (label != nullptr)
-        label->gameObject().SetActive(active);
-}
 
 int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));

@@ -28,8 +28,8 @@ RewardType ParseReward(const std::string& name) {
     return RewardType::NONE;
 }
 
-// FIXME: the lobby's play button opens it with the round's start as event_ok; from a script
-// it starts nothing.
+// The lobby's play button opens it with the round's start as event_ok; a script's shop starts
+// nothing, so a script can look at it without a round.
 std::string ShowItemShop(const Args& args) {
     if (!args.empty())
         return "takes no arguments";

@@ -11,8 +11,8 @@
 namespace MetaGame {
 namespace {
 
-// The screen reads the round from PlayData, so a script plays a round first. FIXME: the
-// lobby opens it at the end of its own rounds once it is wired there.
+// The screen reads the round from PlayData, so a script plays a round first; the lobby opens
+// it itself at the end of its rounds.
 std::string ShowStageClear(const std::vector<std::string>& args) {
     if (!args.empty())
         return "takes no arguments";

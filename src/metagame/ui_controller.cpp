@@ -22,6 +22,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -31,17 +32,10 @@
 namespace MetaGame {
 namespace {
 
+using platform::null_safe::SetActive;
+using platform::null_safe::SetText;
+
 using VelkUtil::ExtensionMethod;
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
-}
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
-}
 
 // The item shop's choice for the next round, for scripts: the items named are equipped and
 // the others taken off; no count is spent.

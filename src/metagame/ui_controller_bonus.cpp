@@ -14,6 +14,7 @@
 #include "metagame/ui_controller.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/enum_names.h"
 #include "player/ext/extension_method.h"
@@ -22,6 +23,8 @@
 
 namespace MetaGame {
 namespace {
+
+using platform::null_safe::SetActive;
 
 using App::GameAnalytics;
 using VelkUtil::ExtensionMethod;
@@ -39,11 +42,6 @@ chrono::local_days Today() {
 bool IsPaidType(::RewardType type) {
     return type == ::RewardType::Coin || type == ::RewardType::Item_1 ||
            type == ::RewardType::Item_2 || type == ::RewardType::Item_3;
-}
-
-void SetActive(platform::GameObject* object, bool active) {
-    if (object != nullptr)
-        object->SetActive(active);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "metagame/ui_controller.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/null_safe.h"
 #include "platform/ui/text.h"
 #include "player/ext/extension_method.h"
 #include "player/ext/number_format.h"
@@ -28,6 +29,8 @@
 
 namespace MetaGame {
 namespace {
+
+using platform::null_safe::SetText;
 
 using App::GameAnalytics;
 using UI_PATH = GameAnalytics::Analytics_UI_PATH;
@@ -44,11 +47,6 @@ constexpr const char* KEY_COMING = "UI_COMING_SOON";
 
 std::string TwoDigits(std::int64_t value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
-}
-
-void SetText(platform::Text* label, const std::string& text) {
-    if (label != nullptr)
-        label->SetText(text);
 }
 
 }  // namespace

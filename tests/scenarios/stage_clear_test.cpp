@@ -1,48 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game_scenario.h"
 #include "ingame/play_data.h"
 #include "player/mv_user.h"
+#include "round_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A round played to its end through the driver, then the result screen (its sheet scrolls
 // by to the end; a tap anywhere would skip it) and the gift box.
-class StageClearScenario : public scenario::GameScenario {
+class StageClearScenario : public scenario::RoundScenario {
 protected:
-    nlohmann::json Dump() {
-        const fs::path file = dir / "dump.json";
-        EXPECT_TRUE(Run("dump " + file.string() + "\n")) << driver->error();
-        std::ifstream in(file);
-        return nlohmann::json::parse(in);
-    }
     // Sorts `sorts` pieces to their right sides, then lets the clock run out and declines
     // the continue offer.
     void PlayARound(int sorts) {
         ASSERT_TRUE(Run("call InGame.Engine.PlayGame\n")) << driver->error();
-        for (int frame = 0; frame < 2000 && sorts > 0; ++frame) {
-            const nlohmann::json play = Dump()["play"];
-            if (play["IsPlaying"] != true || play["introRunning"] == true ||
-                play["IsPause"] == true || play["sortButtons"] != "on" || play["front"].is_null()) {
-                ASSERT_TRUE(Run("frames 1\n")) << driver->error();
-                continue;
-            }
-            const auto& right = play["right"];
-            const bool isRight =
-                std::find(right.begin(), right.end(), play["front"]["type"]) != right.end();
-            ASSERT_TRUE(Run(isRight ? "key right\nwait 0.15\n" : "key left\nwait 0.15\n"))
-                << driver->error();
-            --sorts;
-        }
-        ASSERT_EQ(sorts, 0) << "the round took every sort";
+        ASSERT_EQ(Sort(sorts, 2000), sorts) << "the round took every sort";
         ASSERT_TRUE(
             Run("wait 75\n"
                 "expect popups == [\"PopupStageFail\"]\n"

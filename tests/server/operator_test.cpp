@@ -39,6 +39,21 @@ TEST_F(ServerOperator, ConfigValuesAreServedToSignedInPlayers) {
     EXPECT_EQ(Cli({"config", "set", "ONLY_A_KEY"}), 2);
 }
 
+// The command is another writer on the same file: the server's next commit must not trip
+// over a read it left open before the command wrote.
+TEST_F(ServerOperator, WritesGoOnAfterACommandWroteBesideTheServer) {
+    const auto me = SignUp();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(Put("/users/" + me.uid + "/n.json", std::to_string(round), me.idToken)->status,
+                  200);
+        ASSERT_EQ(Cli({"config", "set", "ROUND", std::to_string(round)}), 0) << err.str();
+        const auto answer = Put("/ranking/" + std::string(WEEK) + "/" + me.uid + ".json",
+                                Entry("a", round), me.idToken);
+        EXPECT_EQ(answer->status, 200) << answer->body;
+    }
+}
+
 TEST_F(ServerOperator, PublishWeekRanksTheTopEntriesUnderLastRanking) {
     nlohmann::json week;
     for (int i = 1; i <= 5; ++i)

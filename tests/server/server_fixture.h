@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,11 +54,16 @@ protected:
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
-    void Start(const std::string& utc = "2027-01-05 12:00:00") {
+    // Pinned at `utc` and moving with real time, unless the test brings its own clock.
+    void Start(const std::string& utc = "2027-01-05 12:00:00",
+               cloudserver::ServerClock::Source clock = {}) {
         cloudserver::CloudServer::Options options;
         options.dataDir = dir.string();
-        options.clock = cloudserver::ServerClock::PinnedAt(*cloudserver::ServerClock::Parse(utc));
+        options.clock =
+            clock ? std::move(clock)
+                  : cloudserver::ServerClock::PinnedAt(*cloudserver::ServerClock::Parse(utc));
         options.messagePollMilliseconds = 20;
+        options.log = log;
         server = std::make_unique<cloudserver::CloudServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
@@ -102,6 +108,15 @@ protected:
             .dump();
     }
 
+    // A clock that stands still until the test moves it.
+    cloudserver::ServerClock::Source ManualClock(const std::string& utc) {
+        SetClock(utc);
+        return [this] { return manualNow.load(); };
+    }
+    void SetClock(const std::string& utc) { manualNow = *cloudserver::ServerClock::Parse(utc); }
+
+    std::atomic<cloudserver::ServerClock::Time> manualNow{};
+    cloudserver::ServerLog log;
     std::filesystem::path dir;
     std::unique_ptr<cloudserver::CloudServer> server;
     std::unique_ptr<httplib::Client> client;
