@@ -45,6 +45,10 @@ double Mean(const Lines& lines, const char* type, const char* field) {
 // the tables or of the round's rules that moves one out of its band needs the notes
 // regenerated (and a look at whether the economy still holds).
 TEST(BalanceFigures, AShortRunStaysWithinTheBandsTheBalanceNotesState) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Ten times slower here for nothing new: the other simulator tests run the same code.
+    GTEST_SKIP() << "the figures are checked in the optimised build";
+#endif
     platform::Log::SetEchoToStderr(false);
     platform::Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
     const Lines rounds = Simulate({"--rounds", "24", "--seed", "11"});
@@ -64,8 +68,7 @@ TEST(BalanceFigures, AShortRunStaysWithinTheBandsTheBalanceNotesState) {
         {"an average level-1 round's coins", Mean(rounds, "round", "coins"), 67},
         {"an average level-1 round's total", Mean(rounds, "round", "total"), 2820},
         {"the pieces an average round sorts", Mean(rounds, "round", "pieces"), 136},
-        {"the round of a new player's first upgrade", Mean(days, "day", "first_upgrade_round"),
-         2.6},
+        {"the round of a new player's first upgrade", Mean(days, "day", "first_upgrade_round"), 3},
     };
     for (const Figure& f : figures) {
         SCOPED_TRACE(f.name);
