@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
         platform::Log::SetEchoToStderr(false);
     if (!options->assetsDir.empty()) {
         platform::Resources::SetRoot(options->assetsDir);
-    } else if (!platform::Resources::LocateDefaultRoot(argv[0])) {
+    } else if (!platform::Resources::LocateDefaultRoot(
+                   platform::Resources::RunningExecutable(argv[0]), MORVALE_INSTALLED_RESOURCES)) {
         std::cerr << "morvale-sim: no assets/resources folder next to the program; pass --assets\n";
         return 2;
     }
