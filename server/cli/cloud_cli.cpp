@@ -1,15 +1,20 @@
 #include "server/cli/cloud_cli.h"
 
+#include <httplib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "server/lib/cloud_server.h"
 #include "server/lib/operator_commands.h"
 #include "server/lib/sqlite_storage.h"
+#include "server/lib/storage.h"
 
 namespace cloudserver {
 namespace {
@@ -149,6 +154,37 @@ int WithStorage(const Parsed& parsed, std::ostream& err,
     return 0;
 }
 
+// A running server's own count, from its health answer: the store keeps no rates.
+bool PrintServerRate(const std::string& url, std::ostream& out, std::string& error) {
+    httplib::Client client(url.back() == '/' ? url.substr(0, url.size() - 1) : url);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    const auto answer = client.Get("/health");
+    const auto json =
+        answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
+    if (!answer || answer->status != 200 || !json.is_object() ||
+        !json.contains("writesPerSecond")) {
+        error = url + " gives no health answer";
+        return false;
+    }
+    out << "server " << url << ": " << json["writesPerSecond"].dump() << " writes/s, "
+        << json["writes"].dump() << " writes since its start\n";
+    return true;
+}
+
+bool PrintStats(Storage& storage, const std::string& servers, std::ostream& out,
+                std::string& error) {
+    out << "users: " << storage.CountAccounts() << "\n";
+    for (const auto& [week, entries] : storage.CountOrdered(DbPath({"ranking"}), "score"))
+        out << "week " << week << ": " << entries << " entries\n";
+    std::istringstream urls(servers);
+    for (std::string url; std::getline(urls, url, ',');) {
+        if (!url.empty() && !PrintServerRate(url, out, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* CloudCli::Usage() {
@@ -158,7 +194,8 @@ const char* CloudCli::Usage() {
            "  config set --data DIR KEY VALUE\n"
            "  message send --data DIR [--topic /topics/all] [--from SENDER] TEXT\n"
            "  publish-week --data DIR WEEK [--top 300] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-           "  user delete --data DIR UID\n";
+           "  user delete --data DIR UID\n"
+           "  stats --data DIR [--servers http://HOST:PORT,...]\n";
 }
 
 int CloudCli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -206,6 +243,17 @@ int CloudCli::Run(const std::vector<std::string>& args, std::ostream& out, std::
             if (count >= 0)
                 out << "published " << count << " entries of " << words[0] << "\n";
             return count >= 0;
+        });
+    }
+    if (one == "stats" && words.empty()) {
+        const auto servers = parsed.flags.count("--servers") ? parsed.flags.at("--servers") : "";
+        return WithStorage(parsed, err, [&](OperatorCommands& c, std::string& e) {
+            try {
+                return PrintStats(c.storage(), servers, out, e);
+            } catch (const StorageError& failure) {
+                e = failure.what();
+                return false;
+            }
         });
     }
     if (two == "user delete" && words.size() == 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@ namespace cloudserver {
 
 class Storage;
 class TokenSigner;
+class WriteMeter;
 struct ServerSettings;
 
 // The cloud backend as one object: the JSON tree over HTTP with its access rules,
@@ -34,6 +36,8 @@ public:
         ServerLog log;
         // One line per request (method, path without its query, status).
         bool accessLog = false;
+        // Refused requests are logged at most once per client and status in this time.
+        std::chrono::seconds refusalLogInterval{60};
         // Threads for requests, and a bound on open message streams below the settings'
         // (each holds a thread): a server inside the game serves one player.
         std::size_t requestThreads = 16;
@@ -58,6 +62,8 @@ public:
     Storage& storage();
     const ServerSettings& settings() const;
     const TokenSigner& signer() const;
+    // The writes this server has acknowledged.
+    const WriteMeter& writes() const;
 
     // The database file inside a data folder.
     static std::string DatabaseFile(const std::string& dataDir);

@@ -74,6 +74,11 @@ public:
     virtual WriteStatus AddMessage(const Message& message) = 0;
     virtual std::vector<Message> MessagesAfter(std::int64_t id, std::size_t limit) = 0;
     virtual std::int64_t LastMessageId() = 0;
+    // For the operator: the accounts, and for each child of `parent` how many of its own
+    // children carry a numeric `member` (a week's entries).
+    virtual std::int64_t CountAccounts() = 0;
+    virtual std::vector<std::pair<std::string, std::int64_t>> CountOrdered(
+        const DbPath& parent, const std::string& member) = 0;
 };
 
 }  // namespace cloudserver
