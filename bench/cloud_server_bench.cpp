@@ -46,7 +46,11 @@ public:
     };
     User SignUp() {
         httplib::Client client("127.0.0.1", port());
-        const auto answer = client.Post("/auth/v1/signup", "{}", "application/json");
+        auto answer = client.Post("/auth/v1/signup", "{}", "application/json");
+        if (!answer)
+            answer = client.Post("/auth/v1/signup", "{}", "application/json");
+        if (!answer || answer->status != 200)
+            return {};
         const auto json = nlohmann::json::parse(answer->body);
         return {json["localId"], json["idToken"]};
     }
@@ -105,20 +109,35 @@ private:
 void BM_AcknowledgedWrites(benchmark::State& state) {
     auto& server = BenchServer::Get();
     const auto user = server.SignUp();
+    if (user.uid.empty()) {
+        state.SkipWithError("the sign-up was refused");
+        return;
+    }
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     const std::string path =
         "/ranking/" + std::string(WEEK) + "/" + user.uid + ".json?auth=" + user.token;
     int score = 0;
+    long retried = 0;
     for (auto _ : state) {
-        const auto answer = client.Put(path, Entry(++score), "application/json");
+        const auto body = Entry(++score);
+        auto answer = client.Put(path, body, "application/json");
+        // The server ends a kept-alive connection after a few requests; a write sent on it
+        // as it closes fails in transport and is sent again on a new one, as any client would.
+        if (!answer) {
+            ++retried;
+            answer = client.Put(path, body, "application/json");
+        }
         if (!answer || answer->status != 200) {
-            state.SkipWithError("a write was refused");
+            const std::string why = answer ? "status " + std::to_string(answer->status)
+                                           : httplib::to_string(answer.error());
+            state.SkipWithError(("a write was refused: " + why).c_str());
             break;
         }
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["resent"] = benchmark::Counter(static_cast<double>(retried));
 }
 BENCHMARK(BM_AcknowledgedWrites)
     ->Threads(1)

@@ -35,6 +35,8 @@ constexpr unsigned DEFAULT_SEED = 5;
 // How many back presses and waits it may take to get back to the lobby from anywhere: a
 // round runs out within 75 s and its offer waits for an answer.
 constexpr int RETURN_ATTEMPTS = 120;
+// Ten seconds.
+constexpr long STUCK_FRAMES = 600;
 
 int EnvInt(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -80,6 +82,7 @@ protected:
                 continue;
             }
             app->Frame(platform::Application::FRAME_SECONDS);
+            ++frame;
             CheckInvariants();
             for (const std::string& name : MetaGame::PopupManager::PopupStack())
                 seen.insert(name);
@@ -105,6 +108,21 @@ protected:
             ASSERT_TRUE(front->gameObject().activeInHierarchy())
                 << "a popup on the stack is hidden";
         }
+    }
+
+    // A popup in front must offer something to press inside it (or an advertisement over it
+    // must) within a few seconds: its show animation, a video or the loading dots may hide
+    // its buttons for a moment, never for good.
+    void CheckTheFrontPopupHasAWayOut(const std::vector<GameObject*>& targets) {
+        MetaGame::Popup* front = MetaGame::PopupManager::GetCurrentPopup();
+        bool wayOut = front == nullptr;
+        for (const GameObject* target : targets) {
+            for (const GameObject* o = target; o != nullptr && !wayOut; o = o->parent())
+                wayOut = o == &front->gameObject() || o->name().rfind("HouseAd", 0) == 0;
+        }
+        stuckFrames = wayOut ? 0 : stuckFrames + (frame - lastCheckFrame);
+        lastCheckFrame = frame;
+        ASSERT_LT(stuckFrames, STUCK_FRAMES) << front->gameObject().name() << " offers no way out";
     }
 
     bool AtTheTitle() {
@@ -139,6 +157,7 @@ protected:
 
     int restarts = 0;
     std::set<std::string> seen;
+    long frame = 0, lastCheckFrame = 0, stuckFrames = 0;
 };
 
 TEST_F(MetaMonkey, RandomTapsOverRoundsAndScreensKeepTheGameWhole) {
@@ -152,8 +171,9 @@ TEST_F(MetaMonkey, RandomTapsOverRoundsAndScreensKeepTheGameWhole) {
     int taps = 0;
     for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
         const int action = std::uniform_int_distribution<int>(0, 99)(rng);
+        const auto targets = Reachable();
+        CheckTheFrontPopupHasAWayOut(targets);
         if (action < 75) {
-            const auto targets = Reachable();
             if (!targets.empty()) {
                 Tap(*targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng)]);
                 ++taps;
@@ -170,6 +190,8 @@ TEST_F(MetaMonkey, RandomTapsOverRoundsAndScreensKeepTheGameWhole) {
         }
         if (step % 100 == 99 && App::AppCommon::instance() != nullptr)
             CheckSaveLoadsBack();
+        if (step % 200 == 199)
+            ReturnToTheLobby();
     }
     ReturnToTheLobby();
     CheckSaveLoadsBack();

@@ -44,7 +44,7 @@ constexpr float EQUIPPED_FONT = 18.0f;
 constexpr Vector2 MARK_SIZE{48.0f, 48.0f};
 constexpr Vector2 MARK_AT{44.0f, 72.0f};
 
-// Flat stand-ins while the slot sprites are missing.
+// Flat colours in the slot's place should its sprite fail to load.
 constexpr Color DOUGH = Color::FromRgb(0xF2, 0xC5, 0x7C);
 constexpr Color MINT = Color::FromRgb(0x7B, 0xCF, 0x9E);
 

@@ -196,7 +196,7 @@ void BuildSheet(PopupStageClear* popup, GameObject* card) {
     scroll->SetContentHeight(PopupStageClear::SheetHeight(0));
 }
 
-// Until the present's picture lands, a plain square in its colour holds its place.
+// Should the present's picture fail to load, a plain square in its colour holds its place.
 Image* Present(GameObject* parent, const char* name, const char* sprite, Vector2 at,
                Color fallback) {
     Image* image = PopupLayout::AddPicture(parent, name, sprite, at, PRESENT_SIZE);

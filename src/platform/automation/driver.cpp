@@ -18,10 +18,11 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/text_input.h"
 #include "platform/host/application.h"
-#include "platform/services/cloud/cloud_client.h"
 #include "platform/services/ads/house_ads.h"
 #include "platform/services/ads/video_end.h"
+#include "platform/services/cloud/cloud_client.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_state.h"
@@ -322,6 +323,59 @@ bool Driver::Expect(std::string_view path, std::string_view op, std::string_view
     return true;
 }
 
+bool Driver::PressKey(std::string_view name) {
+    // While a field is typed into, the editing keys edit it, as the window's keyboard does.
+    static const std::map<std::string, TextEdit, std::less<>> edits = {
+        {"backspace", TextEdit::Backspace}, {"delete", TextEdit::Delete}, {"left", TextEdit::Left},
+        {"right", TextEdit::Right},         {"home", TextEdit::Home},     {"end", TextEdit::End},
+        {"paste", TextEdit::Paste}};
+    static const std::map<std::string, Key, std::less<>> keys = {
+        {"escape", Key::Back}, {"back", Key::Back},   {"backspace", Key::Back}, {"left", Key::Left},
+        {"right", Key::Right}, {"enter", Key::Enter}, {"space", Key::Space}};
+    const auto edit = edits.find(name);
+    const auto key = keys.find(name);
+    if (edit == edits.end() && key == keys.end())
+        return Fail(
+            fmt::format("unknown key '{}' (escape, left, right, enter, space, backspace, "
+                        "delete, home, end, paste)",
+                        name));
+    EnsureStarted();
+    if (TextInput::active() && name == "space") {
+        app_.QueueText(" ");
+    } else if (TextInput::active() && edit != edits.end()) {
+        app_.QueueEdit(edit->second);
+    } else if (key != keys.end()) {
+        app_.QueueKey(key->second);
+    }
+    Frames(1);
+    return true;
+}
+
+bool Driver::Type(bool commit, std::string_view rawLine) {
+    // The rest of the line, comment signs and all; a JSON string gives spaces at its ends.
+    std::string text = RestAfter(rawLine, 1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    if (text.size() >= 2 && text.front() == '"') {
+        const auto quoted = nlohmann::json::parse(text, nullptr, false);
+        if (!quoted.is_string())
+            return Fail(fmt::format("'{}' is not a well-formed JSON string", text));
+        text = quoted.get<std::string>();
+    }
+    if (commit && text.empty())
+        return Fail("'text' needs the text to type");
+    EnsureStarted();
+    if (!TextInput::active())
+        return Fail(fmt::format("{}: no text field has the keyboard (tap one first)",
+                                commit ? "text" : "compose"));
+    if (commit)
+        app_.QueueText(std::move(text));
+    else
+        app_.QueueComposition(std::move(text));
+    Frames(1);
+    return true;
+}
+
 bool Driver::Execute(std::string_view rawLine) {
     std::string_view line = rawLine.substr(0, rawLine.find('#'));
     auto words = SplitWords(line);
@@ -394,16 +448,9 @@ bool Driver::Execute(std::string_view rawLine) {
     } else if (command == "key") {
         if (!need(1))
             return false;
-        static const std::map<std::string, Key> keys = {
-            {"escape", Key::Back}, {"back", Key::Back},   {"left", Key::Left},
-            {"right", Key::Right}, {"enter", Key::Enter}, {"space", Key::Space}};
-        auto it = keys.find(words[1]);
-        if (it == keys.end())
-            return Fail(
-                fmt::format("unknown key '{}' (escape, left, right, enter, space)", words[1]));
-        EnsureStarted();
-        app_.QueueKey(it->second);
-        Frames(1);
+        return PressKey(words[1]);
+    } else if (command == "text" || command == "compose") {
+        return Type(command == "text", rawLine);
     } else if (command == "focus") {
         if (!need(1))
             return false;

@@ -55,6 +55,9 @@ public:
 private:
     bool Fail(std::string message);
     bool Expect(std::string_view path, std::string_view op, std::string_view value);
+    bool PressKey(std::string_view name);
+    // `text` (commit) or `compose`, with the rest of the script line.
+    bool Type(bool commit, std::string_view rawLine);
     GameObject* ResolveOne(std::string_view name);
     // Where a pointer aims at the named UI object: its centre, laid out for this frame.
     std::optional<Vector2> CentreOf(std::string_view name, GameObject*& target);

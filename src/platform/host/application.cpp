@@ -16,13 +16,15 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/text_input_backend.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
+#include "platform/services/ads/ad_settings.h"
+#include "platform/services/ads/house_ads.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/desktop_notifier.h"
 #include "platform/services/device_services.h"
 #include "platform/services/local_notifications.h"
-#include "platform/services/ads/ad_settings.h"
-#include "platform/services/ads/house_ads.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/scene_drawer.h"
@@ -65,6 +67,104 @@ std::optional<Key> KeyFor(const SDL_Keysym& sym) {
     }
 }
 
+// While a text field has the keyboard, these keys edit it instead of reaching the game.
+std::optional<TextEdit> EditFor(const SDL_Keysym& sym) {
+    const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+    const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+    switch (sym.sym) {
+        case SDLK_BACKSPACE:
+            return TextEdit::Backspace;
+        case SDLK_DELETE:
+            return TextEdit::Delete;
+        case SDLK_LEFT:
+            return TextEdit::Left;
+        case SDLK_RIGHT:
+            return TextEdit::Right;
+        case SDLK_HOME:
+            return TextEdit::Home;
+        case SDLK_END:
+            return TextEdit::End;
+        case SDLK_v:
+            return ctrl ? std::optional(TextEdit::Paste) : std::nullopt;
+        case SDLK_INSERT:
+            return shift ? std::optional(TextEdit::Paste) : std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// True when the key went to the field being typed into. A space is typed, so it is no key of
+// the game's either; held keys repeat as they do in any text box.
+bool TakeTextKey(const SDL_KeyboardEvent& key) {
+    if (!TextInput::active())
+        return false;
+    if (auto edit = EditFor(key.keysym)) {
+        TextInput::Add({TextInputEvent::Kind::Edit, {}, -1, *edit});
+        return true;
+    }
+    return key.keysym.sym == SDLK_SPACE;
+}
+
+void TakeTextEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_TEXTINPUT:
+            TextInput::Add({TextInputEvent::Kind::Commit, e.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            TextInput::Add({TextInputEvent::Kind::Compose, e.edit.text, e.edit.start});
+            break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        case SDL_TEXTEDITING_EXT:
+            TextInput::Add({TextInputEvent::Kind::Compose,
+                            e.editExt.text != nullptr ? e.editExt.text : "", e.editExt.start});
+            SDL_free(e.editExt.text);
+            break;
+#endif
+        default:
+            break;
+    }
+}
+
+// The window's text input over SDL; headless, only the clipboard answers.
+class SdlTextInput : public TextInputBackend {
+public:
+    SdlTextInput(SDL_Window* window, Renderer& renderer) : window_(window), renderer_(renderer) {
+        // SDL starts with text input on; it belongs only to a focused field.
+        if (window_ != nullptr)
+            SDL_StopTextInput();
+    }
+
+    void Start() override {
+        if (window_ != nullptr)
+            SDL_StartTextInput();
+    }
+    void Stop() override {
+        if (window_ != nullptr)
+            SDL_StopTextInput();
+    }
+    void SetArea(const TextInputArea& area) override {
+        if (window_ == nullptr)
+            return;
+        // Window points, where the output may have more pixels than points.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const double sx = static_cast<double>(ww) / std::max(1, renderer_.outputWidth());
+        const double sy = static_cast<double>(wh) / std::max(1, renderer_.outputHeight());
+        SDL_Rect rect{static_cast<int>(area.x * sx), static_cast<int>(area.y * sy),
+                      static_cast<int>(area.width * sx), static_cast<int>(area.height * sy)};
+        SDL_SetTextInputRect(&rect);
+    }
+    void CancelComposition() override {
+        if (window_ != nullptr)
+            SDL_ClearComposition();
+    }
+    std::string ClipboardText() override { return Clipboard::Text(); }
+
+private:
+    SDL_Window* window_;
+    Renderer& renderer_;
+};
+
 }  // namespace
 
 Application::Application(Options options) : options_(std::move(options)) {
@@ -72,7 +172,12 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    // Services stop before their scene goes, even for a program that never called Shutdown.
+    Shutdown();
     Scene::Reset();
+    if (TextInput::backend() == textInput_.get())
+        TextInput::SetBackend(nullptr);
+    textInput_.reset();
     Renderer::SetCurrent(nullptr);
     renderer_.reset();
     audio_.reset();
@@ -113,6 +218,8 @@ bool Application::Init() {
     // Laid out for this window from the first frame, not for an earlier run's.
     CanvasScaler::SetCurrent(renderer_->outputWidth(), renderer_->outputHeight());
     audio_ = AudioDevice::Create(options_.headless);
+    textInput_ = std::make_unique<SdlTextInput>(window_, *renderer_);
+    TextInput::SetBackend(textInput_.get());
     // Only a player's window reaches the clipboard, the browser and the notifications.
     DeviceServices::SetLive(!options_.headless);
     return true;
@@ -120,6 +227,8 @@ bool Application::Init() {
 
 bool Application::InitWindow() {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // A long composition (Japanese, Chinese) would be cut at 32 bytes otherwise.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
         return false;
@@ -196,6 +305,22 @@ void Application::QueueFocus(bool hasFocus) {
     queued_.push_back({QueuedInput::Kind::Focus, Key::Back, {}, hasFocus});
 }
 
+void Application::QueueText(std::string text) {
+    QueueTextEvent({TextInputEvent::Kind::Commit, std::move(text)});
+}
+
+void Application::QueueComposition(std::string text) {
+    QueueTextEvent({TextInputEvent::Kind::Compose, std::move(text)});
+}
+
+void Application::QueueEdit(TextEdit edit) {
+    QueueTextEvent({TextInputEvent::Kind::Edit, {}, -1, edit});
+}
+
+void Application::QueueTextEvent(TextInputEvent event) {
+    queued_.push_back({QueuedInput::Kind::Text, Key::Back, {}, true, {}, std::move(event)});
+}
+
 void Application::ApplyQueuedInput() {
     while (!queued_.empty()) {
         QueuedInput in = queued_.front();
@@ -214,6 +339,9 @@ void Application::ApplyQueuedInput() {
             case QueuedInput::Kind::Wheel:
                 Input::AddWheelEvent(in.wheel);
                 break;
+            case QueuedInput::Kind::Text:
+                TextInput::Add(std::move(in.text));
+                break;
         }
     }
 }
@@ -225,7 +353,16 @@ void Application::PumpEvents() {
             case SDL_QUIT:
                 running_ = false;
                 break;
+            case SDL_TEXTINPUT:
+            case SDL_TEXTEDITING:
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT:
+#endif
+                TakeTextEvent(e);
+                break;
             case SDL_KEYDOWN:
+                if (TakeTextKey(e.key))
+                    break;
                 if (auto key = KeyFor(e.key.keysym); key && e.key.repeat == 0) {
                     if (*key == Key::FullScreen)
                         SetFullScreen(!fullscreen_);
@@ -290,6 +427,7 @@ void Application::PumpEvents() {
 void Application::Frame(double elapsed) {
     Time::BeginFrame(elapsed);
     Input::BeginFrame();
+    TextInput::BeginFrame();
     if (window_ != nullptr)
         PumpEvents();
     ApplyQueuedInput();

@@ -8,6 +8,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/input.h"
+#include "platform/core/text_input.h"
 #include "platform/host/options.h"
 
 struct SDL_Window;
@@ -16,6 +17,7 @@ namespace platform {
 
 class Renderer;
 class AudioDevice;
+class TextInputBackend;
 
 // The program's frame loop over one of two backends: a window (SDL video, a real audio
 // device) or headless (an off-screen surface, no audio device). Each frame: input, the
@@ -55,6 +57,11 @@ public:
     void QueuePointer(const PointerEvent& event);
     void QueueWheel(const WheelEvent& event);
     void QueueFocus(bool hasFocus);
+    // What the window's text input would give the focused field: committed text, an input
+    // method's composition (empty ends it) and editing keys.
+    void QueueText(std::string text);
+    void QueueComposition(std::string text);
+    void QueueEdit(TextEdit edit);
 
     // Headless frames skip drawing (layout and hit tests do not need it); a capture draws
     // the current frame first. Benchmarks of drawing switch it on.
@@ -74,11 +81,13 @@ private:
     void PumpEvents();
     void Draw();
     void ApplyQueuedInput();
+    void QueueTextEvent(TextInputEvent event);
 
     Options options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<TextInputBackend> textInput_;
     std::function<void()> startup_;
     std::vector<std::function<void()>> quitListeners_;
     bool shutDown_ = false;
@@ -89,11 +98,12 @@ private:
     Color clear_ = Color::FromRgb(0x47, 0x2E, 0x1B);
 
     struct QueuedInput {
-        enum class Kind { Key, Pointer, Focus, Wheel } kind;
+        enum class Kind { Key, Pointer, Focus, Wheel, Text } kind;
         Key key = Key::Back;
         PointerEvent pointer;
         bool focus = true;
         WheelEvent wheel{};
+        TextInputEvent text{};
     };
     std::deque<QueuedInput> queued_;
 };

@@ -35,6 +35,15 @@ const std::string& Clipboard::LastText() {
     return Last();
 }
 
+std::string Clipboard::Text() {
+    if (!DeviceServices::IsLive() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return Last();
+    char* text = SDL_GetClipboardText();
+    std::string copy = text != nullptr ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
 void Clipboard::Reset() {
     Last().clear();
 }

@@ -12,6 +12,9 @@ public:
     static bool SetText(const std::string& text);
     // What the game last put there.
     static const std::string& LastText();
+    // What a paste would bring in: the desktop's clipboard in a player's window, else what the
+    // game last put there.
+    static std::string Text();
     static void Reset();
 };
 

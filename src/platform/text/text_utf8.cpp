@@ -62,6 +62,13 @@ void AppendCodePoint(std::string& out, char32_t cp) {
     }
 }
 
+std::size_t CountCodePoints(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 std::string_view TrimBreakSpaces(std::string_view text) {
     while (!text.empty()) {
         auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

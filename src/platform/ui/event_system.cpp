@@ -14,6 +14,7 @@
 #include "platform/ui/drag_handler.h"
 #include "platform/ui/draw_order.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
 
 namespace platform {
@@ -332,6 +333,7 @@ void EventSystem::Process() {
         DispatchWheel(event);
     all.forgotten.clear();
     all.processing = false;
+    InputField::DeliverKeyboard();
 }
 
 }  // namespace platform

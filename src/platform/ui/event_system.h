@@ -16,10 +16,11 @@ class Graphic;
 // DragHandler above it, and takes no click; wheel events go to the DragHandler under the
 // pointer. Handlers may activate, deactivate, create or destroy
 // objects during a callback: hit tests look at the live scene, and a handler that is gone,
-// switched off, or under a CanvasGroup that is not interactable is not called.
+// switched off, or under a CanvasGroup that is not interactable is not called. Then the
+// frame's text input and keys go to the focused InputField, before any Update sees them.
 class EventSystem {
 public:
-    // Once per frame, after the backend has filled Input::PointerEvents().
+    // Once per frame, after the backend has filled Input and TextInput.
     static void Process();
 
     // The topmost graphic under a canvas-space point that takes the pointer: its object.

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text.h"
@@ -18,6 +19,8 @@ nlohmann::json ColourJson(Color c) {
 }
 
 const char* KindOf(const GameObject& object) {
+    if (object.GetComponent<InputField>() != nullptr)
+        return "InputField";
     if (object.GetComponent<Button>() != nullptr)
         return "Button";
     if (object.GetComponent<Text>() != nullptr)
@@ -67,6 +70,12 @@ nlohmann::json UiState::Describe(const GameObject& object) {
             out["sprite"] = image->sprite()->name;
         if (image->type() == Image::Type::Filled)
             out["fill"] = image->fillAmount();
+    }
+    if (const auto* field = object.GetComponent<InputField>()) {
+        out["text"] = field->text();
+        out["composition"] = field->composition();
+        out["caret"] = field->caretPosition();
+        out["focused"] = field->focused();
     }
     // 1 at the top of the list, 0 at its bottom.
     if (const auto* scroll = object.GetComponent<ScrollRect>())

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -211,6 +213,9 @@ TEST_F(DriverTest, FailuresStopTheRunAndSayWhy) {
         {"scroll PlayBtn -1\n", "would scroll nothing"},
         {"scroll HiddenBtn -1\n", "nothing: 'Canvas/Cover' is on top"},
         {"ad maybe\n", "ad wants fill, nofill, reward or close"},
+        {"key tab\n", "unknown key 'tab'"},
+        {"text Kim\n", "text: no text field has the keyboard"},
+        {"compose 하\n", "compose: no text field has the keyboard"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -281,6 +286,62 @@ TEST_F(DriverTest, SimulatedTimeMovesEveryClock) {
     EXPECT_EQ(Clock::FormatIso(Clock::Now()), "2026-12-20 00:00:05");
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 15.0, 1e-6);
     EXPECT_EQ(Time::FrameCount(), 900);
+}
+
+// The script types as a player would: a tap focuses the field, the input method composes in
+// it and commits, editing keys edit it, Enter and Escape reach the field's listeners only.
+TEST_F(DriverTest, TextAndComposeTypeIntoTheFocusedField) {
+    InputField* field = nullptr;
+    app->SetStartup([&] {
+        scene.Build();
+        field = InputField::Create("Name", GameObject::Find("Canvas"));
+        field->rectTransform()->SetAnchoredPosition({0, 120});
+        field->SetCharacterLimit(8);
+        field->onSubmit.AddListener([this] { scene.presses += 100; });
+        field->onCancel.AddListener([this] { scene.presses += 1000; });
+    });
+    const std::string png = (dir / "compose.png").string();
+    ASSERT_TRUE(
+        Run("start\n"
+            "key backspace                 # the back key while nothing is typed into\n"
+            "tap Name\n"
+            "expect objects.Name.focused == true\n"
+            "compose ㅎ\n"
+            "compose 한\n"
+            "expect objects.Name.composition == 한\n"
+            "expect objects.Name/Viewport/Text.text == 한\n"
+            "text 한\n"
+            "compose 구\n"
+            "compose 국\n"
+            "screenshot " +
+            png +
+            "\n"
+            "key escape                    # drops the composition, keeps the popup\n"
+            "expect objects.Name.composition == \"\"\n"
+            "expect play.presses == 0\n"
+            "text 국\n"
+            "key space\n"
+            "text #1 Kim\n"
+            "expect objects.Name.caret == 8\n"
+            "key home\n"
+            "key delete\n"
+            "key end\n"
+            "key backspace\n"
+            "key left\n"
+            "compose\n"
+            "text \"  \"\n"
+            "key enter\n"
+            "expect play.presses == 100\n"
+            "key escape\n"
+            "expect play.presses == 1100\n"))
+        << driver->error();
+    EXPECT_EQ(field->text(), "국 #1   K");
+    const auto bytes = AtomicFile::Read(png);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    // MORVALE_KEEP_SHOT=FILE keeps the field with 국 being composed, to look at.
+    if (const char* keep = std::getenv("MORVALE_KEEP_SHOT"))
+        fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPng) {

@@ -147,10 +147,17 @@ TEST_F(LogThreadsTest, LinesFromManyThreadsArriveOnceWhileSubscribersComeAndGo) 
     });
 
     std::atomic<int> finished{0};
+    // Halfway through, the workers wait for a few visitors to have come and gone, so even a
+    // machine that runs them to the end in one slice sees subscribers change mid-stream.
+    std::atomic<int> visits{0};
+    const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
     std::vector<std::thread> workers;
     for (int t = 0; t < THREADS; ++t) {
-        workers.emplace_back([t, &finished] {
+        workers.emplace_back([t, &finished, &visits, deadline] {
             for (int i = 0; i < LINES_PER_THREAD; ++i) {
+                while (i == LINES_PER_THREAD / 2 && visits < 2 &&
+                       std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
                 if (i % 2 == 0) {
                     Log::Info(WorkerLine(t, i));
                 } else {
@@ -161,7 +168,6 @@ TEST_F(LogThreadsTest, LinesFromManyThreadsArriveOnceWhileSubscribersComeAndGo) 
         });
     }
     std::vector<std::unique_ptr<Tally>> visitors;
-    auto deadline = std::chrono::steady_clock::now() + DEADLINE;
     while (finished < THREADS && visitors.size() < MAX_VISITORS &&
            std::chrono::steady_clock::now() < deadline) {
         auto& tally = visitors.emplace_back(std::make_unique<Tally>());
@@ -170,6 +176,7 @@ TEST_F(LogThreadsTest, LinesFromManyThreadsArriveOnceWhileSubscribersComeAndGo) 
         std::this_thread::yield();
         Log::Unsubscribe(id);
         tally->subscribed = false;
+        ++visits;
     }
     while (finished < THREADS && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

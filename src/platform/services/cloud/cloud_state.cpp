@@ -191,8 +191,15 @@ HttpResponse CloudState::NodeRequest(const std::string& method, const std::strin
     return answer;
 }
 
+CloudState::~CloudState() {
+    Shutdown();
+}
+
 void CloudState::Shutdown() {
-    streamStop = true;
+    {
+        std::lock_guard lock(mutex);
+        streamStop = true;
+    }
     streamWake.notify_all();
     if (stream.joinable())
         stream.join();

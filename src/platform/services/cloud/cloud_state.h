@@ -24,6 +24,8 @@ namespace platform {
 class CloudState {
 public:
     static CloudState& Get();
+    // A stream still running at the program's end is stopped, not left to terminate it.
+    ~CloudState();
 
     // Runs `job` on the pool as one request, counting it sent, and failed when it
     // answers false.

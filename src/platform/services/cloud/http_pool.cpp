@@ -41,7 +41,11 @@ bool HttpPool::WaitIdle(std::chrono::milliseconds timeout) const {
 }
 
 void HttpPool::Stop() {
-    stop_ = true;
+    // Raised under the lock: a worker between its check and its wait would sleep through it.
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
     changed_.notify_all();
     for (auto& worker : workers_) {
         if (worker.joinable())
