@@ -48,7 +48,7 @@ std::string ErrorText(const std::string& body) {
 
 struct CloudServer::Impl {
     Options options;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     ServerSettings settings;
     std::unique_ptr<TokenSigner> signer;
     std::unique_ptr<MessageHub> hub;
@@ -179,13 +179,17 @@ bool CloudServer::Start(std::string& error) {
     s.settings = *settings;
     if (s.options.maxStreams)
         s.settings.maxStreams = std::min(s.settings.maxStreams, *s.options.maxStreams);
-    s.storage = SqliteStorage::Open(DatabaseFile(s.options.dataDir), error);
+    if (s.options.tokenSecret)
+        s.settings.tokenSecret = *s.options.tokenSecret;
+    s.storage = s.options.openStorage ? s.options.openStorage(error)
+                                      : SqliteStorage::Open(DatabaseFile(s.options.dataDir), error);
     if (s.storage == nullptr)
         return false;
     s.signer = std::make_unique<TokenSigner>(s.settings.tokenSecret);
     s.hub =
         std::make_unique<MessageHub>(*s.storage, static_cast<std::size_t>(s.settings.maxStreams),
                                      std::chrono::milliseconds(s.options.messagePollMilliseconds));
+    s.storage->SetMessageListener([hub = s.hub.get()] { hub->Wake(); });
     const auto maxScore =
         std::min(s.settings.maxScore, s.options.maxScore.value_or(s.settings.maxScore));
     s.api = std::make_unique<CloudApi>(*s.storage, s.settings, *s.signer, *s.hub, s.options.clock,
@@ -210,6 +214,8 @@ bool CloudServer::Start(std::string& error) {
 
 void CloudServer::Stop() {
     auto& s = *impl_;
+    if (s.storage)
+        s.storage->SetMessageListener({});
     if (s.hub)
         s.hub->Stop();
     if (s.http)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ public:
         // (each holds a thread): a server inside the game serves one player.
         std::size_t requestThreads = 16;
         std::optional<std::int64_t> maxStreams;
+        // Another store than the data folder's SQLite file (one that several servers share).
+        std::function<std::unique_ptr<Storage>(std::string& error)> openStorage;
+        // Servers sharing a store share the secret their tokens are signed with.
+        std::optional<std::string> tokenSecret;
     };
 
     explicit CloudServer(Options options);
