@@ -16,6 +16,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -93,5 +94,29 @@ void BM_CachedTextDraw(benchmark::State& state) {
     state.counters["labels"] = 50;
 }
 BENCHMARK(BM_CachedTextDraw)->Unit(benchmark::kMicrosecond);
+
+// A click into a field holding a long pasted line: where the caret lands takes measuring.
+void BM_ClickIntoLongField(benchmark::State& state) {
+    auto app = MakeApp();
+    if (!app) {
+        state.SkipWithError("no headless backend");
+        return;
+    }
+    GameObject* root = GameObject::CreateUI("Canvas");
+    root->AddComponent<Canvas>();
+    InputField* field = InputField::Create("Field", root);
+    std::string line;
+    for (int i = 0; i < state.range(0) / 5; ++i)
+        line += "abcd ";
+    field->SetText(line);
+    app->Frame(Application::FRAME_SECONDS);
+    const Vector2 centre = field->rectTransform()->LocalToWorld().Apply({0, 0});
+    for (auto _ : state) {
+        field->OnPointerClick({centre, 0});
+        benchmark::DoNotOptimize(field->caretPosition());
+    }
+    state.counters["characters"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_ClickIntoLongField)->Arg(40)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,17 +76,18 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, unsigned
     return true;
 }
 
-bool AtomicFile::Commit(const std::string& tempPath, const std::string& path) {
+bool AtomicFile::Commit(const std::string& tempPath, const std::string& path, Flush flush) {
     int fd = ::open(tempPath.c_str(), O_RDONLY);
     if (fd < 0)
         return Fail("temporary file missing", path);
-    bool synced = ::fsync(fd) == 0;
+    bool synced = flush == Flush::Skip || ::fsync(fd) == 0;
     ::close(fd);
     if (!synced || ::rename(tempPath.c_str(), path.c_str()) != 0) {
         ::unlink(tempPath.c_str());
         return Fail("commit failed", path);
     }
-    SyncFolder(ParentOf(path));
+    if (flush == Flush::ToDisk)
+        SyncFolder(ParentOf(path));
     return true;
 }
 

@@ -16,8 +16,12 @@ public:
     // `mode` is the new file's permission bits (0600 for a file holding a secret: the
     // temporary file is never readable by others on its way).
     static bool Write(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+    // Whether a commit waits for the disk: a file the program can make again (a screenshot)
+    // only needs the rename, which readers already see whole.
+    enum class Flush { ToDisk, Skip };
     // Moves a finished temporary file (written by a library) over `path`, same guarantees.
-    static bool Commit(const std::string& tempPath, const std::string& path);
+    static bool Commit(const std::string& tempPath, const std::string& path,
+                       Flush flush = Flush::ToDisk);
     // A fresh temporary path next to `path`, for libraries that write files themselves.
     static std::string TempPathFor(const std::string& path);
 

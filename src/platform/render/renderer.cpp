@@ -213,7 +213,7 @@ bool Renderer::Capture(const std::string& pngPath) {
         std::remove(temp.c_str());
         return false;
     }
-    return AtomicFile::Commit(temp, pngPath);
+    return AtomicFile::Commit(temp, pngPath, AtomicFile::Flush::Skip);
 }
 
 // Textures are kept in the output's own format, so copies take SDL's direct paths, and a

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-// Every opened size keeps its glyph cache, so an animated font size must not pile them up.
+// Each stroked instance keeps its own face, so stray outline widths must not pile them up.
 constexpr std::size_t kMaxOpenFonts = 48;
 constexpr std::size_t kMaxFallbackAnswers = 4096;
 constexpr int kProbeSize = 16;
@@ -152,10 +152,8 @@ const FontLibrary::Slot* OrderFor(std::string_view language) {
 // fontconfig's state is global; the last library to go frees it, so leak checks stay quiet.
 int liveLibraries = 0;
 
-std::uint64_t FontKey(int face, int pixelSize, int outline) {
-    return (static_cast<std::uint64_t>(face) << 32) |
-           (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 16) |
-           static_cast<std::uint64_t>(outline & 0xFFFF);
+std::uint64_t FontKey(int face, int outline) {
+    return (static_cast<std::uint64_t>(face) << 32) | static_cast<std::uint64_t>(outline & 0xFFFF);
 }
 
 }  // namespace
@@ -181,12 +179,12 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    for (auto& [key, instance] : outlined_) {
+        TTF_CloseFont(instance.font);
     }
     for (auto& face : faces_) {
-        if (face.probe != nullptr) {
-            TTF_CloseFont(face.probe);
+        if (face.plain.font != nullptr) {
+            TTF_CloseFont(face.plain.font);
         }
     }
     for (auto& [path, file] : files_) {
@@ -249,7 +247,7 @@ FontLibrary::FaceId FontLibrary::AddFace(const std::string& path, long index, bo
             return id;
         }
     }
-    faces_.push_back(Face{path, index, syntheticBold});
+    faces_.push_back(Face{path, index, syntheticBold, false, Instance{}});
     return static_cast<FaceId>(faces_.size()) - 1;
 }
 
@@ -296,15 +294,15 @@ TTF_Font* FontLibrary::Open(const Face& face, int pixelSize) {
 
 TTF_Font* FontLibrary::Probe(FaceId id) {
     Face& face = faces_[id];
-    if (face.probe == nullptr && !face.broken) {
-        face.probe = Open(face, kProbeSize);
-        if (face.probe == nullptr) {
+    if (face.plain.font == nullptr && !face.broken) {
+        face.plain = Instance{Open(face, kProbeSize), kProbeSize};
+        if (face.plain.font == nullptr) {
             face.broken = true;
             Log::Error(fmt::format("Text: cannot open font {} (face {}): {}", face.path, face.index,
                                    TTF_GetError()));
         }
     }
-    return face.probe;
+    return face.plain.font;
 }
 
 bool FontLibrary::Provides(FaceId face, char32_t cp) {
@@ -336,35 +334,54 @@ FontLibrary::FaceId FontLibrary::FindFallback(char32_t cp, bool bold) {
     return found;
 }
 
+TTF_Font* FontLibrary::Resize(Instance& instance, int pixelSize) {
+    if (instance.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(instance.font, pixelSize) != 0) {
+            Log::Error(
+                fmt::format("Text: cannot set a font to {} px: {}", pixelSize, TTF_GetError()));
+            return nullptr;
+        }
+        instance.pixelSize = pixelSize;
+    }
+    return instance.font;
+}
+
 TTF_Font* FontLibrary::Font(FaceId id, int pixelSize, int outline) {
     if (Probe(id) == nullptr) {
         return nullptr;
     }
-    const std::uint64_t key = FontKey(id, pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+    if (outline <= 0) {
+        return Resize(faces_[id].plain, pixelSize);
     }
-    TTF_Font* font = Open(faces_[id], pixelSize);
-    if (font == nullptr) {
-        Log::Error(fmt::format("Text: cannot open font {} at {} px: {}", faces_[id].path, pixelSize,
-                               TTF_GetError()));
-        return nullptr;
-    }
-    if (outline > 0) {
+    const std::uint64_t key = FontKey(id, outline);
+    auto it = outlined_.find(key);
+    if (it == outlined_.end()) {
+        TTF_Font* font = Open(faces_[id], pixelSize);
+        if (font == nullptr) {
+            Log::Error(fmt::format("Text: cannot open font {} at {} px: {}", faces_[id].path,
+                                   pixelSize, TTF_GetError()));
+            return nullptr;
+        }
         TTF_SetFontOutline(font, outline);
+        it = outlined_.emplace(key, Instance{font, pixelSize}).first;
     }
-    fonts_.emplace(key, font);
-    return font;
+    return Resize(it->second, pixelSize);
+}
+
+std::size_t FontLibrary::OpenInstances() const {
+    const auto open = std::count_if(faces_.begin(), faces_.end(),
+                                    [](const Face& face) { return face.plain.font != nullptr; });
+    return outlined_.size() + static_cast<std::size_t>(open);
 }
 
 void FontLibrary::TrimCache() {
-    if (fonts_.size() <= kMaxOpenFonts) {
+    if (outlined_.size() <= kMaxOpenFonts) {
         return;
     }
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    for (auto& [key, instance] : outlined_) {
+        TTF_CloseFont(instance.font);
     }
-    fonts_.clear();
+    outlined_.clear();
 }
 
 }  // namespace platform

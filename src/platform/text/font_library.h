@@ -36,19 +36,28 @@ public:
     // -1 when there is none; the answer is remembered.
     FaceId FindFallback(char32_t cp, bool bold);
 
-    // An instance of `face` at `pixelSize`, stroked by `outline` pixels when above zero.
-    // nullptr when the face cannot be opened. Valid until the next TrimCache().
+    // `face` at `pixelSize`, stroked by `outline` pixels when above zero; nullptr when the
+    // face cannot be opened. Valid until the next TrimCache(), and at that size until the
+    // same face and outline are asked for at another.
     TTF_Font* Font(FaceId face, int pixelSize, int outline);
-    // Closes every sized instance once too many have piled up; call between layouts.
+    // Closes every stroked instance once too many have piled up; call between layouts.
     void TrimCache();
+    // Font instances open now, each holding its own copy of a face's tables.
+    std::size_t OpenInstances() const;
 
 private:
+    // One instance serves every size, resized when asked for another: FreeType keeps a
+    // face's tables once per instance, over a megabyte for a CJK face.
+    struct Instance {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
     struct Face {
         std::string path;
         long index = 0;
         bool syntheticBold = false;
         bool broken = false;
-        TTF_Font* probe = nullptr;  // any size: only its character map is read
+        Instance plain;  // unstroked; its character map answers Provides() too
     };
     struct MappedFile {
         const void* data = nullptr;
@@ -61,6 +70,7 @@ private:
     FaceId AddFace(const std::string& path, long index, bool syntheticBold);
     TTF_Font* Probe(FaceId face);
     TTF_Font* Open(const Face& face, int pixelSize);
+    TTF_Font* Resize(Instance& instance, int pixelSize);
 
     std::unordered_map<std::string, MappedFile> files_;
     std::vector<Face> faces_;
@@ -70,7 +80,7 @@ private:
     std::vector<FaceId> extraRegular_;
     std::vector<FaceId> extraBold_;
     std::unordered_map<std::uint64_t, FaceId> fallbackAnswers_;
-    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, Instance> outlined_;
     bool ttfInitialised_ = false;
     bool ready_ = false;
 };

@@ -137,6 +137,10 @@ void InputField::Blur() {
 
 void InputField::ReleaseKeyboard() {
     focusedField = nullptr;
+    PauseKeyboard();
+}
+
+void InputField::PauseKeyboard() {
     if (buffer_.composing()) {
         buffer_.EndComposition();
         TextInput::CancelComposition();
@@ -170,17 +174,39 @@ void InputField::OnPointerClick(const PointerEventData& event) {
 
 void InputField::DeliverKeyboard() {
     InputField* field = focusedField;
-    if (field == nullptr || !field->isActiveAndEnabled() ||
-        !CanvasGroup::InteractableAt(field->gameObject()))
+    if (field == nullptr || !field->isActiveAndEnabled())
         return;
+    // Under a closing dialog the field keeps its focus but not the keyboard, so the window's
+    // keys are the game's again until the dialog takes input once more.
+    if (!CanvasGroup::InteractableAt(field->gameObject())) {
+        if (TextInput::active()) {
+            field->PauseKeyboard();
+            field->Touched();
+        }
+        return;
+    }
+    if (!TextInput::active()) {
+        TextInput::Start();
+        field->ReportArea();
+    }
     const std::string before = field->text();
+    // The key that ends a composition may come in the same frame as the end it caused.
+    bool composed = field->buffer_.composing();
     // By index: a listener may feed more input while we walk it.
-    for (std::size_t i = 0; i < TextInput::Events().size() && field->focused(); ++i)
-        field->Take(TextInput::Events()[i]);
+    for (std::size_t i = 0; i < TextInput::Events().size() && field->focused(); ++i) {
+        TextInputEvent event = TextInput::Events()[i];
+        // The window hands a long commit over in pieces that may split a cluster, so the
+        // limit cuts the whole of it.
+        while (event.kind == TextInputEvent::Kind::Commit && i + 1 < TextInput::Events().size() &&
+               TextInput::Events()[i + 1].kind == TextInputEvent::Kind::Commit)
+            event.text += TextInput::Events()[++i].text;
+        field->Take(event);
+        composed = composed || field->buffer_.composing();
+    }
     if (field->text() != before && field->onValueChanged)
         field->onValueChanged(field->text());
     if (field->focused())
-        field->TakeKeys();
+        field->TakeKeys(composed);
 }
 
 void InputField::Take(const TextInputEvent& event) {
@@ -226,11 +252,11 @@ bool InputField::Edit(TextEdit edit) {
     return false;
 }
 
-void InputField::TakeKeys() {
+void InputField::TakeKeys(bool composed) {
     // A space is typed, not a press of the screen's OK.
     Input::Consume(Key::Space);
     if (Input::GetKeyDown(Key::Enter)) {
-        if (buffer_.composing()) {
+        if (composed) {
             Input::Consume(Key::Enter);
         } else if (onSubmit.listenerCount() > 0) {
             Input::Consume(Key::Enter);
@@ -239,12 +265,14 @@ void InputField::TakeKeys() {
     }
     if (!focused() || !Input::GetKeyDown(Key::Back))
         return;
-    if (buffer_.composing()) {
+    if (composed) {
         // Escape abandons the composition, not the screen.
         Input::Consume(Key::Back);
-        buffer_.EndComposition();
-        TextInput::CancelComposition();
-        Touched();
+        if (buffer_.composing()) {
+            buffer_.EndComposition();
+            TextInput::CancelComposition();
+            Touched();
+        }
     } else if (onCancel.listenerCount() > 0) {
         Input::Consume(Key::Back);
         onCancel.Invoke();
@@ -343,16 +371,24 @@ float InputField::WidthOf(std::string_view utf8) const {
 
 std::size_t InputField::OffsetNearest(float x) const {
     const std::string_view view(buffer_.text());
-    std::size_t best = 0;
-    float bestDistance = std::abs(x);
-    for (std::size_t stop : GraphemeBreaks::Boundaries(view)) {
-        const float distance = std::abs(WidthOf(view.substr(0, stop)) - x);
-        if (distance < bestDistance) {
-            best = stop;
-            bestDistance = distance;
-        }
+    const std::vector<std::size_t> stops = GraphemeBreaks::Boundaries(view);
+    // A prefix is never narrower than a shorter one, so halving finds the first boundary at or
+    // past x in a few measurements, where trying each would freeze a long pasted line.
+    std::size_t low = 0, high = stops.size();
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (WidthOf(view.substr(0, stops[mid])) < x)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return best;
+    if (low == stops.size())
+        return stops.back();
+    if (low == 0)
+        return stops.front();
+    const float after = WidthOf(view.substr(0, stops[low])) - x;
+    const float before = x - WidthOf(view.substr(0, stops[low - 1]));
+    return before <= after ? stops[low - 1] : stops[low];
 }
 
 }  // namespace platform

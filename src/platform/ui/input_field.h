@@ -23,8 +23,9 @@ class Text;
 // open by the field) and the editing keys, and shows a blinking caret. Enter fires onSubmit
 // and Escape onCancel, each taking its key from the rest of the frame when someone listens
 // (else the key goes on to the screen); while a composition shows, Enter is the input
-// method's and Escape only drops the composition. The text is clipped to the field and
-// scrolls sideways to keep the caret in view.
+// method's and Escape only drops the composition. Under a dialog that takes no input (one
+// closing) it keeps its focus but switches text input off until the dialog takes input again.
+// The text is clipped to the field and scrolls sideways to keep the caret in view.
 class InputField : public Component, public PointerHandler {
 public:
     static constexpr float CARET_BLINK_SECONDS = 0.5f;
@@ -85,9 +86,12 @@ protected:
 private:
     void Build();
     void ReleaseKeyboard();
+    // Text input off and the composition dropped, the focus kept.
+    void PauseKeyboard();
     void Take(const TextInputEvent& event);
     bool Edit(TextEdit edit);
-    void TakeKeys();
+    // `composed`: a composition showed at some time in this frame.
+    void TakeKeys(bool composed);
     void Touched();
     // Text, caret, mark and scroll for what the buffer holds now.
     void LayOut();

@@ -79,6 +79,9 @@ bool TextEditBuffer::Insert(std::string_view utf8) {
         return false;
     text_.insert(caret_, fits);
     caret_ += fits.size();
+    // What follows may join the last cluster inserted (a vowel jamo, a regional indicator).
+    const std::vector<std::size_t> stops = GraphemeBreaks::Boundaries(text_);
+    caret_ = *std::lower_bound(stops.begin(), stops.end(), caret_);
     return true;
 }
 

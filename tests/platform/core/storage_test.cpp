@@ -108,6 +108,34 @@ TEST_F(StorageTest, FailedWriteKeepsTheOldFileWhole) {
     }
 }
 
+// A library writes the temporary file itself; committing it, flushed or not, replaces the
+// old file whole, and a commit that cannot finish keeps the old file and no temporary one.
+TEST_F(StorageTest, CommitReplacesWholeOrKeepsTheOldFile) {
+    using Flush = AtomicFile::Flush;
+    for (Flush flush : {Flush::ToDisk, Flush::Skip}) {
+        SCOPED_TRACE(flush == Flush::ToDisk ? "flushed" : "not flushed");
+        const std::string path = (dir / "shot.png").string();
+        ASSERT_TRUE(AtomicFile::Write(path, "old"));
+        std::string temp = AtomicFile::TempPathFor(path);
+        ASSERT_TRUE(AtomicFile::Write(temp, "new picture"));
+        EXPECT_TRUE(AtomicFile::Commit(temp, path, flush));
+        EXPECT_EQ(AtomicFile::Read(path).value(), "new picture");
+        EXPECT_FALSE(AtomicFile::Exists(temp));
+
+        EXPECT_FALSE(AtomicFile::Commit(AtomicFile::TempPathFor(path), path, flush));
+        const std::string blocked = (dir / "blocked").string();
+        fs::create_directories(fs::path(blocked) / "inside");
+        temp = AtomicFile::TempPathFor(blocked);
+        ASSERT_TRUE(AtomicFile::Write(temp, "lost"));
+        EXPECT_FALSE(AtomicFile::Commit(temp, blocked, flush));
+        EXPECT_TRUE(fs::is_directory(blocked));
+        EXPECT_EQ(AtomicFile::Read(path).value(), "new picture");
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
+        fs::remove_all(blocked);
+    }
+}
+
 TEST_F(StorageTest, PrefsAreTypedAndSurviveARestart) {
     Prefs::SetInt("AppCommon.Language", 2);
     Prefs::SetFloat("volume", 0.5f);

@@ -164,6 +164,14 @@ TEST_F(InputFieldTest, EditsByGraphemeClusterWithinTheLimit) {
          2,
          "",
          "\U0001F1F0\U0001F1F7"},
+        {"a jamo typed before a vowel joins it, and the caret stands after the syllable",
+         0,
+         "",
+         {Commit("\u1161"), Press(E::Home), Commit("\u1100"), Commit("|")},
+         "\u1100\u1161|",
+         3,
+         "",
+         "\u1100\u1161|"},
         {"nothing to erase at either end",
          0,
          "",
@@ -395,11 +403,102 @@ TEST_F(InputFieldTest, EnterAndEscapeGoToTheFieldAndNoFurther) {
     }
 }
 
+// Some windows send the key that ends a composition in the same frame as the commit or the
+// cancel it causes, before or after it.
+TEST_F(InputFieldTest, TheKeyThatEndsACompositionStaysTheInputMethods) {
+    struct Case {
+        const char* why;
+        Key key;
+        std::vector<TextInputEvent> events;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"enter commits", Key::Enter, {{TextInputEvent::Kind::Commit, "한"}}, "a한"},
+        {"escape cancels", Key::Back, {{TextInputEvent::Kind::Compose, ""}}, "a"},
+        {"enter composes and commits at once",
+         Key::Enter,
+         {{TextInputEvent::Kind::Compose, "か"}, {TextInputEvent::Kind::Commit, "か"}},
+         "aか"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        int submits = 0, cancels = 0;
+        field->onSubmit.AddListener([&] { ++submits; });
+        field->onCancel.AddListener([&] { ++cancels; });
+        field->SetText("a");
+        field->Focus();
+        if (c.events.size() == 1)
+            Feed(Compose("ㅎ"));
+        Input::BeginFrame();
+        TextInput::BeginFrame();
+        Input::PressKey(c.key);
+        for (const TextInputEvent& event : c.events)
+            TextInput::Add(event);
+        EventSystem::Process();
+        EXPECT_EQ(submits, 0);
+        EXPECT_EQ(cancels, 0);
+        EXPECT_FALSE(Input::GetKeyDown(c.key)) << "the screen does not see it either";
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->composition(), "");
+        Input::ReleaseKey(c.key);
+        field->onSubmit.RemoveAllListeners();
+        field->onCancel.RemoveAllListeners();
+        field->Blur();
+    }
+    // The next press is the field's again.
+    int submits = 0;
+    field->onSubmit.AddListener([&] { ++submits; });
+    field->Focus();
+    Feed(Press(Key::Enter));
+    EXPECT_EQ(submits, 1);
+}
+
+// The window hands a long commit over in pieces of a few bytes each, which may split a cluster.
+TEST_F(InputFieldTest, ACommitInPiecesIsCutAtTheLimitAsAWhole) {
+    const std::string man = "\U0001F468", woman = "\U0001F469", zwj = "\u200D";
+    field->SetCharacterLimit(3);
+    field->Focus();
+    Feed(Commit("a"));
+    TextInput::BeginFrame();
+    TextInput::Add({TextInputEvent::Kind::Commit, man + zwj});
+    TextInput::Add({TextInputEvent::Kind::Commit, woman});
+    EventSystem::Process();
+    EXPECT_EQ(field->text(), "a") << "the couple does not fit and is left out whole";
+    TextInput::BeginFrame();
+    TextInput::Add({TextInputEvent::Kind::Commit, "b"});
+    TextInput::Add({TextInputEvent::Kind::Commit, "c"});
+    EventSystem::Process();
+    EXPECT_EQ(field->text(), "abc");
+}
+
 TEST_F(InputFieldTest, AFieldUnderAClosingDialogTakesNoInput) {
     field->Focus();
     canvas->AddComponent<CanvasGroup>()->SetInteractable(false);
     Feed(Commit("a"));
     EXPECT_EQ(field->text(), "");
+}
+
+// While its dialog plays its closing animation the window's keys are the game's again: the
+// back key must not be taken for an erase that nobody reads.
+TEST_F(InputFieldTest, AFieldUnderAClosingDialogLetsTheKeyboardGoUntilItReopens) {
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    field->Focus();
+    Feed(Compose("ㅎ"));
+    group->SetInteractable(false);
+    Feed(Step{});
+    EXPECT_FALSE(TextInput::active());
+    EXPECT_EQ(field->composition(), "");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(backend.cancels, 1);
+    EXPECT_EQ(backend.stops, 1);
+
+    group->SetInteractable(true);
+    Feed(Step{});
+    EXPECT_TRUE(field->focused()) << "reopened, it is typed into again without a click";
+    EXPECT_TRUE(TextInput::active());
+    EXPECT_EQ(backend.starts, 2);
+    Feed(Commit("a"));
+    EXPECT_EQ(field->text(), "a");
 }
 
 TEST_F(InputFieldTest, TheCaretBlinksAndShowsAgainAtEachEdit) {

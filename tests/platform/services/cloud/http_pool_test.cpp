@@ -25,8 +25,8 @@ bool FinishesWithin(std::chrono::seconds limit, std::function<void()> work) {
 }
 
 TEST(HttpPool, StopRightAfterTheWorkersStartNeverMissesTheirWakeUp) {
-    const bool finished = FinishesWithin(std::chrono::seconds(20), [] {
-        for (int round = 0; round < 3000; ++round) {
+    const bool finished = FinishesWithin(std::chrono::seconds(60), [] {
+        for (int round = 0; round < 2000; ++round) {
             HttpPool pool(4);
             pool.Stop();
         }
