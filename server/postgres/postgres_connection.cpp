@@ -1,6 +1,7 @@
 #include "server/postgres/postgres_connection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,6 +106,16 @@ PostgresConnection::~PostgresConnection() {
 
 bool PostgresConnection::Healthy() const {
     return conn_ != nullptr && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool PostgresConnection::StillOpen() {
+    if (!Healthy())
+        return false;
+    // An idle connection hears nothing, unless the server has closed it (a restart).
+    pollfd fd{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0)
+        return true;
+    return PQconsumeInput(conn_) == 1 && Healthy();
 }
 
 std::string PostgresConnection::LastError() const {

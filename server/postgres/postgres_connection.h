@@ -59,6 +59,8 @@ public:
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     bool Healthy() const;
+    // Healthy, and not closed by the server while it sat idle.
+    bool StillOpen();
     std::string LastError() const;
     // A statement without parameters, or several separated by ";".
     bool Exec(const std::string& sql);

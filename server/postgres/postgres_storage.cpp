@@ -265,10 +265,14 @@ std::unique_ptr<PostgresConnection> PostgresStorage::TakeReader() {
     };
     if (!readerFree_.wait_for(lock, READER_WAIT, ready))
         throw StorageError("every database connection is busy");
-    if (!idleReaders_.empty()) {
+    // Connections a restarted database closed while they sat idle are dropped here, so
+    // the first reads after a restart do not fail on them.
+    while (!idleReaders_.empty()) {
         auto reader = std::move(idleReaders_.back());
         idleReaders_.pop_back();
-        return reader;
+        if (reader->StillOpen())
+            return reader;
+        --openReaders_;
     }
     ++openReaders_;
     lock.unlock();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +29,49 @@ namespace {
 using nlohmann::json;
 using Steady = std::chrono::steady_clock;
 
+// The standalone server over the shared store as a process of its own, so it can be killed.
+class ServerProcess {
+public:
+    ServerProcess(const std::filesystem::path& data, const std::string& store) {
+        int out[2];
+        EXPECT_EQ(::pipe(out), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            ::setenv("MORVALE_CLOUD_SECRET", "the-secret-every-server-shares", 1);
+            ::execl(MORVALE_CLOUD_BIN, MORVALE_CLOUD_BIN, "serve", "--listen", "127.0.0.1:0",
+                    "--data", data.c_str(), "--store", store.c_str(), "--clock",
+                    "2027-01-05 12:00:00", nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // "listening on http://127.0.0.1:PORT/", or the end of the pipe when the start fails.
+        FILE* in = ::fdopen(out[0], "r");
+        char line[256] = {};
+        if (std::fgets(line, sizeof line, in) != nullptr) {
+            const std::string text = line;
+            port_ = std::atoi(text.c_str() + text.rfind(':') + 1);
+        }
+        std::fclose(in);
+    }
+    ~ServerProcess() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
 // Two servers over one PostgreSQL of the test's own, as two hosts behind a load balancer.
 class PostgresCluster : public ::testing::Test {
 protected:
@@ -46,21 +92,26 @@ protected:
             std::filesystem::remove_all(dir);
     }
 
+    std::filesystem::path DataDir(int i) {
+        const auto dir =
+            std::filesystem::temp_directory_path() /
+            ("morvale-cluster-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // The writers here outpace any per-user bound; the folder's own secret is unused.
+        std::ofstream(dir / "settings.json")
+            << R"({"token_secret":"this-servers-own-secret","writes_per_minute_per_user":0,)"
+               R"("writes_per_minute_per_address":0,"signups_per_minute":0})";
+        std::filesystem::permissions(
+            dir / "settings.json",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        dirs.push_back(dir);
+        return dir;
+    }
+
     void StartAll(const std::string& utc = "2027-01-05 12:00:00") {
         for (int i = 0; i < SERVERS; ++i) {
-            const auto dir =
-                std::filesystem::temp_directory_path() /
-                ("morvale-cluster-" + std::to_string(::getpid()) + "-" + std::to_string(i));
-            std::filesystem::remove_all(dir);
-            std::filesystem::create_directories(dir);
-            // The writers here outpace any per-user bound; the folder's own secret is unused.
-            std::ofstream(dir / "settings.json")
-                << R"({"token_secret":"this-servers-own-secret","writes_per_minute_per_user":0,)"
-                   R"("writes_per_minute_per_address":0,"signups_per_minute":0})";
-            std::filesystem::permissions(
-                dir / "settings.json",
-                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-            dirs.push_back(dir);
+            const auto dir = DataDir(i);
             cloudserver::CloudServer::Options options;
             options.dataDir = dir.string();
             options.clock =
@@ -226,8 +277,13 @@ TEST_F(PostgresCluster, APostgresRestartFailsWritesMeanwhileAndLosesNone) {
     long checked = 0, failed = 0;
     for (const auto& writer : writers) {
         SCOPED_TRACE(writer.uid);
-        const auto stored =
-            json::parse(On(0).Get("/users/" + writer.uid + "/w.json?auth=" + writer.token)->body);
+        // A connection the restart closed under a request fails that request once.
+        auto read = On(0).Get("/users/" + writer.uid + "/w.json?auth=" + writer.token);
+        for (int retry = 0; retry < 3 && read && read->status == 503; ++retry)
+            read = On(0).Get("/users/" + writer.uid + "/w.json?auth=" + writer.token);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->status, 200) << read->body;
+        const auto stored = json::parse(read->body);
         for (const int n : writer.acknowledged)
             EXPECT_EQ(stored["n" + std::to_string(n)], n)
                 << "acknowledged write " << n << " is lost";
@@ -238,6 +294,71 @@ TEST_F(PostgresCluster, APostgresRestartFailsWritesMeanwhileAndLosesNone) {
     std::printf("postgres restart: %ld acknowledged writes checked, %ld refused meanwhile\n",
                 checked, failed);
     EXPECT_GT(checked, 0);
+}
+
+// One of two server processes is killed outright under writes: the other goes on serving
+// every player, those of the dead one too, and no acknowledged write is lost.
+TEST_F(PostgresCluster, AKilledServerLeavesTheOtherServingAndLosesNothing) {
+    std::vector<std::unique_ptr<ServerProcess>> processes;
+    for (int i = 0; i < SERVERS; ++i) {
+        processes.push_back(std::make_unique<ServerProcess>(DataDir(i), postgres->Url()));
+        ASSERT_GT(processes.back()->port(), 0) << "server " << i << " did not start";
+    }
+    struct Writer {
+        std::string uid, token;
+        std::vector<int> acknowledged;
+        int afterKill = 0;
+    };
+    std::vector<Writer> writers;
+    for (int i = 0; i < 4; ++i) {
+        httplib::Client client("127.0.0.1", processes[i % SERVERS]->port());
+        const auto answer = client.Post("/auth/v1/signup", "{}", "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+        const auto user = json::parse(answer->body);
+        writers.push_back({user["localId"], user["idToken"], {}, 0});
+    }
+    std::atomic<bool> killed{false};
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+        threads.emplace_back([&, w] {
+            auto& writer = writers[w];
+            // The balancer's part: a server that does not answer is left for the other.
+            std::size_t target = w % SERVERS;
+            const auto until = Steady::now() + std::chrono::seconds(20);
+            for (int n = 0; writer.afterKill < 50 && Steady::now() < until; ++n) {
+                httplib::Client client("127.0.0.1", processes[target]->port());
+                client.set_connection_timeout(2);
+                client.set_read_timeout(5);
+                const auto answer = client.Put("/users/" + writer.uid + "/w/n" + std::to_string(n) +
+                                                   ".json?auth=" + writer.token,
+                                               std::to_string(n), "application/json");
+                if (answer && answer->status == 200) {
+                    writer.acknowledged.push_back(n);
+                    writer.afterKill += killed ? 1 : 0;
+                } else if (killed) {
+                    target = 1;
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    killed = true;
+    processes[0]->Kill();
+    for (auto& thread : threads)
+        thread.join();
+    httplib::Client survivor("127.0.0.1", processes[1]->port());
+    long checked = 0;
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.uid);
+        EXPECT_EQ(writer.afterKill, 50) << "the other server kept serving this player";
+        const auto stored = json::parse(
+            survivor.Get("/users/" + writer.uid + "/w.json?auth=" + writer.token)->body);
+        for (const int n : writer.acknowledged)
+            EXPECT_EQ(stored["n" + std::to_string(n)], n)
+                << "acknowledged write " << n << " is lost";
+        checked += static_cast<long>(writer.acknowledged.size());
+    }
+    std::printf("server kill: %ld acknowledged writes checked\n", checked);
 }
 
 }  // namespace
