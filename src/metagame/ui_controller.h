@@ -67,6 +67,8 @@ public:
     static void PlayRetryStage();
     static void PlayIngame();
     static void ShowLeaderBoard();
+    // The ranking-name prompt's OK and close: the name is stored, or an empty one explained.
+    static void OnRankingName();
     static void ShowMessage(const std::string& text, const std::string& label, CALLBACK_VOID ok);
 
     void RefreshRanking(int rank, platform::LocalTime endTime);
@@ -115,7 +117,6 @@ private:
     void OnExtraDailyBonus(::RewardType type, int cnt);
     void ShowDailyBonusNotice(const std::string& contents);
     void RefreshCaptions();
-    static void ShowComing(const char* titleKey);
     static void RegisterScriptCalls();
 
     platform::Routine Co_PulsePlayButton();

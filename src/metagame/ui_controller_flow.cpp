@@ -43,7 +43,7 @@ constexpr const char* KEY_TIME_LEFT = "UI_WEEK_TIME_LEFT";
 constexpr const char* KEY_TIME_LEFT_DAYS = "UI_WEEK_TIME_LEFT_DAYS";
 constexpr const char* KEY_RANKING_LOADING = "UI_RANKING_LOADING";
 constexpr const char* KEY_OK = "UI_OK";
-constexpr const char* KEY_COMING = "UI_COMING_SOON";
+constexpr const char* KEY_ENTER_NAME = "UI_ENTER_NAME";
 
 std::string TwoDigits(std::int64_t value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
@@ -117,8 +117,6 @@ void UIController::OnLeaderBoard() {
     ShowLeaderBoard();
 }
 
-// FIXME: PopupLeaderBoard and PopupRankingName come with the ranking screens; until then the
-// button says they are coming, after the same checks.
 void UIController::ShowLeaderBoard() {
     if (Rankings::RankingEntry::IsLoading()) {
         ShowMessage(ExtensionMethod::Locale(KEY_RANKING_LOADING), ExtensionMethod::Locale(KEY_OK),
@@ -126,7 +124,26 @@ void UIController::ShowLeaderBoard() {
         return;
     }
     App::SoundManager::PlayFX_BTN();
-    ShowComing("UI_RANKING_TITLE");
+    if (!ExtensionMethod::IsNullOrEmpty(MVUser::UserName())) {
+        Rankings::RankingEntry::ShowLeaderBoard();
+        return;
+    }
+    PopupAlert* prompt = Rankings::RankingEntry::ShowRankingName();
+    if (prompt == nullptr)
+        return;
+    prompt->event_ok = OnRankingName;
+    prompt->event_close = OnRankingName;
+}
+
+// The leaderboard is not opened from here: the player presses the button again.
+void UIController::OnRankingName() {
+    const std::string name = Rankings::RankingEntry::RankingNameText();
+    if (ExtensionMethod::IsNullOrEmpty(name))
+        ShowMessage(ExtensionMethod::Locale(KEY_ENTER_NAME), ExtensionMethod::Locale(KEY_OK),
+                    nullptr);
+    else
+        MVUser::UserName(name);
+    MVUser::Save();
 }
 
 void UIController::OnBreadLevelUP() {
@@ -158,24 +175,13 @@ void UIController::OnAchivement() {
 void UIController::OnRanking() {
     GameAnalytics::Analytics_UiClick(UI_PATH::main_click_fame);
     App::SoundManager::PlayFX_BTN();
-    ShowComing("UI_HALL_OF_FAME_TITLE");
+    Rankings::RankingEntry::ShowHallOfFame();
 }
 
 void UIController::OnSetting() {
     GameAnalytics::Analytics_UiClick(UI_PATH::setting);
     App::SoundManager::PlayFX_BTN();
     PopupManager::ShowPopup<PopupOption>();
-}
-
-// A screen that is not built yet: its title and a line saying it is on its way.
-void UIController::ShowComing(const char* titleKey) {
-    auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    if (alert == nullptr)
-        return;
-    alert->SetTexts(ExtensionMethod::LocaleUpper(titleKey), ExtensionMethod::Locale(KEY_COMING),
-                    ExtensionMethod::Locale(KEY_OK));
-    alert->event_ok = nullptr;
-    alert->event_close = nullptr;
 }
 
 platform::LocalTime UIController::RankingWeekEnd(platform::LocalTime now) {

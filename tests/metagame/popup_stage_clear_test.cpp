@@ -345,12 +345,11 @@ TEST_F(StageClearTest, TheBottomButtonsLeadOn) {
     PopupStageClear* popup = Show();
     StepSeconds(SEQUENCE_SECONDS);
     platform::Analytics::Reset();
+    MVUser::UserName("me");
     popup->ShowRanking();
     ASSERT_FALSE(platform::Analytics::Events().empty());
     EXPECT_EQ(platform::Analytics::Events()[0].name, "ui_result_click_ranking");
-    ASSERT_NE(PopupManager::GetCurrentPopup(), popup) << "the leaderboard (coming soon) on top";
-    PopupManager::GetCurrentPopup()->OnClose();
-    StepSeconds(0.5);
+    EXPECT_EQ(leaderboards, 1) << "the leaderboard over the result";
     scene.TakeEffects();
     popup->OnBread();
     ASSERT_FALSE(scene.TakeEffects().empty());

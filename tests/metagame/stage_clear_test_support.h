@@ -45,12 +45,15 @@ protected:
         rank = 0;
         scores.clear();
         refreshes = 0;
+        leaderboards = 0;
         Rankings::RankingEntry::RefreshRanking.Bind(Refresh);
         Rankings::RankingEntry::SetScore.Bind(SetScore);
+        Rankings::RankingEntry::ShowLeaderBoard.Bind(ShowLeaderBoard);
     }
     ~StageClearFixture() override {
         Rankings::RankingEntry::RefreshRanking.Unbind(Refresh);
         Rankings::RankingEntry::SetScore.Unbind(SetScore);
+        Rankings::RankingEntry::ShowLeaderBoard.Unbind(ShowLeaderBoard);
         platform::Input::Reset();
     }
 
@@ -104,9 +107,11 @@ protected:
 
     static inline int rank = 0;
     static inline int refreshes = 0;
+    static inline int leaderboards = 0;
     static inline std::vector<std::pair<std::string, int>> scores;
 
 private:
+    static void ShowLeaderBoard() { ++leaderboards; }
     static void Refresh() {
         ++refreshes;
         MVUser::LastRanking(rank);

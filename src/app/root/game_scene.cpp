@@ -16,7 +16,10 @@
 #include "platform/services/local_notifications.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_handler.h"
+#include "rankings/layout/ranking_popups_layout.h"
+#include "rankings/ranking_automation.h"
 #include "rankings/ranking_manager.h"
+#include "rankings/ranking_screens.h"
 #include "static_data/mv_database.h"
 
 namespace App {
@@ -24,10 +27,11 @@ namespace App {
 void GameScene::Build() {
     RegisterDumps();
     Rankings::RankingManager::BindEntryPoints();
+    Rankings::RankingScreens::BindEntryPoints();
     platform::GameObject::Create("Database")->AddComponent<MVDatabase>();
     MetaGame::LobbyLayout::Build(nullptr);
     MetaGame::TopHudLayout::Build(nullptr);
-    MetaGame::PopupLayerLayout::Build(nullptr);
+    MetaGame::PopupLayerLayout::Build(nullptr, Rankings::RankingPopupsLayout::Build);
     platform::GameObject::Create("Morvale")->AddComponent<Morvale>();
 }
 
@@ -37,6 +41,7 @@ void GameScene::RegisterDumps() {
     MetaGame::ShopAutomation::Register();
     MetaGame::StageClearAutomation::Register();
     MetaGame::BreadAutomation::Register();
+    Rankings::RankingAutomation::Register();
     platform::AutomationRegistry::RegisterDump("language", [] {
         return nlohmann::json(AppCommon::LanguageName(AppCommon::CurrentLanguage()));
     });

@@ -25,7 +25,7 @@
 
 namespace MetaGame {
 
-PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
+PopupManager* PopupLayerLayout::Build(platform::GameObject* parent, const MorePopups& more) {
     platform::GameObject* layer = platform::GameObject::CreateUI("PopupLayer", parent);
     layer->rectTransform()->Stretch();
     auto* canvas = layer->AddComponent<platform::Canvas>();
@@ -50,6 +50,8 @@ PopupManager* PopupLayerLayout::Build(platform::GameObject* parent) {
     PopupLevelUpLayout::Build(layer);
     PopupCollectionLayout::Build(layer);
     PopupCollectBreadLayout::Build(layer);
+    if (more)
+        more(*layer);
     ToastLayout::Build(parent);
 
     // Last, so that it registers every popup above when it wakes.

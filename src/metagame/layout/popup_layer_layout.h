@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 class GameObject;
 }
@@ -15,8 +17,11 @@ class PopupLayerLayout {
 public:
     static constexpr int SORTING_ORDER = 100;
 
+    // Adds the popups of the layers above, which this one cannot name.
+    using MorePopups = std::function<void(platform::GameObject& layer)>;
+
     // Under `parent`, or as a scene root when it is null.
-    static PopupManager* Build(platform::GameObject* parent);
+    static PopupManager* Build(platform::GameObject* parent, const MorePopups& more = {});
 };
 
 }  // namespace MetaGame

@@ -101,7 +101,7 @@ bool Contains(const nlohmann::json& actual, const nlohmann::json& expected, std:
 
 const char* const DUMP_KEYS[] = {"play",  "user",      "popups", "language",  "sound",
                                  "ads",   "share",     "mail",   "reminders", "objects",
-                                 "prefs", "analytics", "log"};
+                                 "prefs", "analytics", "log",    "ranking"};
 
 nlohmann::json EmptyFor(std::string_view key) {
     if (key == "popups" || key == "analytics" || key == "log" || key == "share" || key == "mail")
