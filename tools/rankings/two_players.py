@@ -224,9 +224,19 @@ class Scenario:
             self.expect("tap Leaderboard\nwait 0.5\nexpect popups == [\"PopupLeaderBoard\"]")
         print(f"both leaderboards on the next day: {both}")
 
-        # Past Sunday noon in UTC the week has ended everywhere: the first request publishes it.
+        # Before Sunday noon in UTC the week still runs somewhere: the hall of fame finds it
+        # missing and keeps no copy, so the visit after its publication reads it.
+        self.serve("2027-01-10 11:00:00")
+        self.start("b", "2027-01-10 11:00:00")
+        dump = self.expect("call Rankings.PopupHallOfFame.Show\nwait 1\n"
+                           f"expect ranking.hallOfFame.week == {WEEK}")
+        check(dump["ranking"]["hallOfFame"]["loaded"].get(WEEK, 0) == 0, "a week before its end")
+        check(not (self.root / "b" / "data" / f"lastRanking_{WEEK}.txt").exists(),
+              "a copy of a week not yet published")
         self.close()
         check(self.server.get(f"last_ranking/{WEEK}.json") is None, "published too early")
+
+        # Past Sunday noon in UTC the week has ended everywhere: the first request publishes it.
         self.serve("2027-01-10 13:00:00")
         dump = self.start("b", "2027-01-10 13:00:00")
         check(dump["cloud"]["uid"] == bread_id, f"b signed in anew as {dump['cloud']['uid']}")
