@@ -158,12 +158,17 @@ const char* CloudCli::Usage() {
            "  config set --data DIR KEY VALUE\n"
            "  message send --data DIR [--topic /topics/all] [--from SENDER] TEXT\n"
            "  publish-week --data DIR WEEK [--top 300] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-           "  user delete --data DIR UID\n";
+           "  user delete --data DIR UID\n"
+           "  --version\n";
 }
 
 int CloudCli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "help")) {
         out << Usage();
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        out << "morvale-cloud " << MORVALE_VERSION << "\n";
         return 0;
     }
     const auto command = [&](std::size_t words) {

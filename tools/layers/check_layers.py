@@ -5,9 +5,9 @@ The layers file has one module a line: NAME DIR DEP1,DEP2 (deps may be empty). A
 to the module with the longest DIR that holds it; it may include headers of its own module and
 of the modules below it (its deps, transitively). DIRs are relative to src/, except those
 under server/, which are the repository's server folder. Besides:
-- game code (src/ outside platform/) may not include SDL, OpenAL or curl headers, nor a
+- game code (src/ outside platform/) may not include SDL, OpenAL, ALSA or curl headers, nor a
   server header: it reaches the backend through the platform's client;
-- no platform header may include a third-party C library header (SDL, OpenAL, curl,
+- no platform header may include a third-party C library header (SDL, OpenAL, ALSA, curl,
   fontconfig, ICU, HarfBuzz, SQLite, OpenSSL) nor cpp-httplib: those stay in .cpp files;
 - the platform never includes a game header;
 - server code never includes a game header, nor SDL, OpenAL or curl, and no server header
@@ -21,9 +21,9 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
-GAME_FORBIDDEN = re.compile(r"^(SDL|AL/|al\.h|alc\.h|curl/)")
+GAME_FORBIDDEN = re.compile(r"^(SDL|AL/|al\.h|alc\.h|alsa/|curl/)")
 PLATFORM_HEADER_FORBIDDEN = re.compile(
-    r"^(SDL|AL/|al\.h|alc\.h|curl/|fontconfig/|unicode/|hb\.h|hb-|harfbuzz/|sqlite3\.h|"
+    r"^(SDL|AL/|al\.h|alc\.h|alsa/|curl/|fontconfig/|unicode/|hb\.h|hb-|harfbuzz/|sqlite3\.h|"
     r"openssl/|httplib\.h)")
 SERVER_FORBIDDEN = GAME_FORBIDDEN
 SERVER_HEADER_FORBIDDEN = re.compile(r"^(httplib\.h|sqlite3\.h|openssl/)")

@@ -84,7 +84,6 @@ constexpr float PILL_X = 70.0f;
 constexpr Vector2 BADGE_AT{34.0f, 34.0f};
 constexpr Vector2 BADGE_SIZE{40.0f, 40.0f};
 
-constexpr Color BROWN = Color::FromRgb(0x47, 0x2E, 0x1B);
 constexpr Color ROW_CREAM = Color::FromRgb(0xFB, 0xE6, 0xBE);
 constexpr Color GAUGE_BACK = Color::FromRgb(0x6B, 0x3E, 0x26);
 constexpr Color GAUGE_GOLD = Color::FromRgb(0xFF, 0xC5, 0x33);

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "platform/audio/audio_library_log.h"
 #include "platform/audio/clip_file.h"
 #include "platform/core/log.h"
 
@@ -17,6 +18,7 @@ class OpenAlContext {
 public:
     OpenAlContext(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
     ~OpenAlContext() {
+        AudioLibraryLog quiet;
         if (alcGetCurrentContext() == context_)
             alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
@@ -112,7 +114,11 @@ private:
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        AudioLibraryLog quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (device == nullptr) {
         Log::Info("Audio: OpenAL found no output device");
         return nullptr;
@@ -121,7 +127,11 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
     // for float output, and the system mixer then clips what the headroom did not hold.
     const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
-    ALCcontext* context = alcCreateContext(device, canLimit ? limited : nullptr);
+    ALCcontext* context = nullptr;
+    {
+        AudioLibraryLog quiet;
+        context = alcCreateContext(device, canLimit ? limited : nullptr);
+    }
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         Log::Info("Audio: OpenAL could not create a context on its output device");
         if (context != nullptr)

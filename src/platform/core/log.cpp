@@ -25,6 +25,7 @@ struct LogState {
     Log::SubscriptionId nextId = 1;
     std::FILE* file = nullptr;
     bool echo = true;
+    LogType stderrLevel = LogType::Log;
 };
 
 LogState& State() {
@@ -50,6 +51,8 @@ std::string CurrentStack() {
 
 const char* Log::TypeName(LogType type) {
     switch (type) {
+        case LogType::Debug:
+            return "debug";
         case LogType::Log:
             return "log";
         case LogType::Warning:
@@ -62,6 +65,9 @@ const char* Log::TypeName(LogType type) {
     return "log";
 }
 
+void Log::Debug(std::string_view message) {
+    Write(LogType::Debug, message, {});
+}
 void Log::Info(std::string_view message) {
     Write(LogType::Log, message, {});
 }
@@ -81,11 +87,11 @@ void Log::Write(LogType type, std::string_view message, std::string_view stack) 
     // One line at a time from start to end: subscribers see the file's order, never run
     // concurrently, and one that Unsubscribe has returned for is not running any more.
     std::lock_guard lock(state.mutex);
-    if (state.echo)
+    if (state.echo && type >= state.stderrLevel)
         std::fprintf(stderr, "[%s] %s\n", TypeName(type), line.message.c_str());
     if (state.file != nullptr) {
         std::fprintf(state.file, "[%s] %s\n", TypeName(type), line.message.c_str());
-        if (!line.stack.empty() && type != LogType::Log)
+        if (!line.stack.empty() && type > LogType::Log)
             std::fprintf(state.file, "%s\n", line.stack.c_str());
         std::fflush(state.file);
     }
@@ -134,6 +140,12 @@ void Log::SetEchoToStderr(bool echo) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
+}
+
+void Log::SetStderrLevel(LogType lowest) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.stderrLevel = lowest;
 }
 
 }  // namespace platform

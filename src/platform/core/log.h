@@ -6,7 +6,9 @@
 
 namespace platform {
 
-enum class LogType { Log, Warning, Error, Exception };
+// In rising importance; Debug lines (libraries' chatter) go to the file and subscribers only
+// unless the stderr level asks for them.
+enum class LogType { Debug, Log, Warning, Error, Exception };
 
 struct LogLine {
     LogType type = LogType::Log;
@@ -14,8 +16,8 @@ struct LogLine {
     std::string stack;
 };
 
-// The engine's log stream. Every line goes to stderr, to the log file once one is
-// opened, and to each subscriber, in the order they subscribed.
+// The engine's log stream. Every line goes to the log file once one is opened and to each
+// subscriber, in the order they subscribed; lines at the stderr level or above go to stderr.
 // Any thread may log, subscribe and unsubscribe. Lines pass one at a time, so subscribers
 // run on the logging thread but never two at once, and see the file's order; a subscriber
 // may log, subscribe or unsubscribe, but must not wait for another thread. Once
@@ -26,6 +28,7 @@ public:
     using Subscriber = std::function<void(const LogLine&)>;
     using SubscriptionId = int;
 
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -40,6 +43,9 @@ public:
     static void CloseFile();
     // Tests silence stderr; the file and subscribers still get every line.
     static void SetEchoToStderr(bool echo);
+    // The least important line stderr shows (Log by default; the program shows warnings
+    // and worse unless asked to be verbose).
+    static void SetStderrLevel(LogType lowest);
 
     static const char* TypeName(LogType type);
 };

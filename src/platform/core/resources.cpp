@@ -24,23 +24,27 @@ const std::string& Resources::Root() {
     return root;
 }
 
-bool Resources::LocateDefaultRoot(const std::string& executablePath) {
+bool Resources::LocateDefaultRoot(const std::string& executablePath,
+                                  const std::string& installedRelative) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-    // The build places assets/ beside the executable; an installed layout may keep it one
-    // level up (bin/ and share/ siblings).
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        for (const char* candidate : {"assets/resources", "share/morvale/assets/resources"}) {
-            if (IsResourceRoot(dir / candidate)) {
-                root = (dir / candidate).string();
-                return true;
-            }
+    fs::path folder = fs::weakly_canonical(fs::path(executablePath), ec).parent_path();
+    std::vector<fs::path> candidates{folder / "assets/resources"};
+    if (!installedRelative.empty())
+        candidates.push_back(folder / installedRelative);
+    for (const fs::path& candidate : candidates) {
+        if (IsResourceRoot(candidate)) {
+            root = fs::weakly_canonical(candidate, ec).string();
+            return true;
         }
-        if (dir == dir.root_path())
-            break;
     }
     return false;
+}
+
+std::string Resources::RunningExecutable(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
 }
 
 std::optional<std::string> Resources::FindFile(std::string_view path,

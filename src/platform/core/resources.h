@@ -13,9 +13,14 @@ class Resources {
 public:
     static void SetRoot(const std::string& resourcesDir);
     static const std::string& Root();
-    // Finds assets/resources next to the executable (or in the build tree) when no
-    // --assets flag was given. Returns false when nothing was found.
-    static bool LocateDefaultRoot(const std::string& executablePath);
+    // Finds the resources of the program at executablePath when no --assets flag was
+    // given: assets/resources beside it (the build tree), else installedRelative from its
+    // folder (an installed prefix, wherever it was moved). Returns false when neither is.
+    static bool LocateDefaultRoot(const std::string& executablePath,
+                                  const std::string& installedRelative);
+    // The running program's own file (symbolic links resolved), whatever folder it was
+    // started from; argv0 only where the system cannot tell.
+    static std::string RunningExecutable(const char* argv0);
 
     // The full path of the first file "<root>/<path><ext>" that exists, trying `extensions`
     // in order ("" tries the path as given).

@@ -11,10 +11,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
     if (x == std::string::npos)
         return false;
+    const char* end = text.data() + text.size();
     auto w = std::from_chars(text.data(), text.data() + x, width);
-    auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
-    return w.ec == std::errc{} && h.ec == std::errc{} && width > 0 && height > 0 &&
-           width <= 16384 && height <= 16384;
+    auto h = std::from_chars(text.data() + x + 1, end, height);
+    return w.ec == std::errc{} && w.ptr == text.data() + x && h.ec == std::errc{} && h.ptr == end &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
 }  // namespace
@@ -39,6 +40,9 @@ const char* Options::Usage() {
            "  --sprite-scale N    decode sprites at N (1 to 3) pixels per unit whatever the\n"
            "                      window (default: the smallest that is sharp)\n"
            "  --ads on|off        the house ads (default on; off hides every video offer)\n"
+           "  --verbose           every log line on stderr (else only warnings and errors;\n"
+           "                      the log file has them all)\n"
+           "  --version           the version of the game\n"
            "  --help              this text\n";
 }
 
@@ -61,6 +65,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--script") {
             if (!value(o.scriptPath))
                 return std::nullopt;
@@ -126,8 +134,11 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.seed = seed;
-        } else {
+        } else if (a.starts_with("-")) {
             error = fmt::format("unknown option '{}'", a);
+            return std::nullopt;
+        } else {
+            error = fmt::format("unexpected argument '{}' (options start with --)", a);
             return std::nullopt;
         }
     }

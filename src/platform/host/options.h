@@ -28,6 +28,9 @@ struct Options {
     // --ads off: no ad is ever shown, and the game hides every offer that needs a video.
     bool ads = true;
     bool showHelp = false;
+    bool showVersion = false;
+    // Every log line on stderr, not only warnings and errors.
+    bool verbose = false;
 
     // Nullopt and a message in `error` for an unknown flag or a bad value.
     static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);

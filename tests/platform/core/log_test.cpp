@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/reset_registry.h"
+#include "platform/core/stderr_capture.h"
 
 namespace platform {
 namespace {
@@ -205,6 +207,44 @@ TEST_F(LogThreadsTest, LinesFromManyThreadsArriveOnceWhileSubscribersComeAndGo) 
     EXPECT_EQ(overlaps, 0) << "subscribers never run on two threads at once";
     EXPECT_EQ(lateCalls, 0) << "no call after Unsubscribe returned";
     EXPECT_EQ(strayOrRepeated, 0) << "a passing subscriber gets each line at most once";
+}
+
+// stderr shows the lines at its level and above; the file and subscribers get every line,
+// libraries' debug chatter included, whatever stderr shows.
+TEST_F(LogThreadsTest, StderrShowsOnlyItsLevelWhileTheFileKeepsEveryLine) {
+    struct Case {
+        LogType level;
+        const char* stderrText;
+    };
+    const Case cases[] = {
+        {LogType::Debug, "[debug] d\n[log] i\n[warning] w\n[error] e\n"},
+        {LogType::Log, "[log] i\n[warning] w\n[error] e\n"},
+        {LogType::Warning, "[warning] w\n[error] e\n"},
+    };
+    Log::SetEchoToStderr(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Log::TypeName(c.level));
+        std::vector<LogType> seen;
+        auto id = Log::Subscribe([&](const LogLine& line) { seen.push_back(line.type); });
+        Log::SetStderrLevel(c.level);
+        std::string shown;
+        {
+            testing::StderrCapture capture;
+            Log::Debug("d");
+            Log::Info("i");
+            Log::Warning("w");
+            Log::Error("e");
+            shown = capture.Text();
+        }
+        Log::SetStderrLevel(LogType::Log);
+        Log::Unsubscribe(id);
+        EXPECT_EQ(shown, c.stderrText);
+        EXPECT_EQ(seen, (std::vector<LogType>{LogType::Debug, LogType::Log, LogType::Warning,
+                                              LogType::Error}));
+    }
+    Log::SetEchoToStderr(false);
+    std::vector<std::string> file = FileMessages(file_);
+    EXPECT_EQ(std::count(file.begin(), file.end(), "[debug] d"), 3);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--data-dir"}, false},
         {{"--size", "960"}, false},
         {{"--size", "0x800"}, false},
+        {{"--size", "480x800x"}, false},
+        {{"--size", "480x800px"}, false},
+        {{"--size", "480.5x800"}, false},
         {{"--seed", "4x"}, false},
         {{"--bogus"}, false},
         {{"--cloud-url", "https://cloud.example.org/"}, true},
@@ -32,6 +35,10 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
         {{"--ads", "off"}, true},
         {{"--ads", "maybe"}, false},
         {{"--ads"}, false},
+        {{"--version"}, true},
+        {{"--verbose"}, true},
+        {{"headless"}, false},
+        {{"-x"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
@@ -63,6 +70,32 @@ TEST(Options, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(Options::Parse({"--sprite-scale", "2"}, error)->spriteScale, 2);
     EXPECT_TRUE(o->ads);
     EXPECT_FALSE(Options::Parse({"--ads", "off"}, error)->ads);
+    EXPECT_FALSE(o->showVersion);
+    EXPECT_FALSE(o->verbose);
+    o = Options::Parse({"--verbose", "--version"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->showVersion);
+    EXPECT_TRUE(o->verbose);
+}
+
+// A bad command line names the word at fault, so the player sees which one to fix.
+TEST(Options, TheMessageNamesWhatWasWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--size", "480x800x"}, "--size wants WIDTHxHEIGHT, not '480x800x'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"play"}, "unexpected argument 'play' (options start with --)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::string error;
+        EXPECT_FALSE(Options::Parse(c.args, error));
+        EXPECT_EQ(error, c.message);
+    }
 }
 
 }  // namespace
