@@ -45,7 +45,10 @@ class Server:
         self.lines = queue.Queue()
         threading.Thread(target=lines_of, args=(self.proc.stdout, self.lines),
                          daemon=True).start()
-        first = self.lines.get(timeout=REPLY_SECONDS)
+        try:
+            first = self.lines.get(timeout=REPLY_SECONDS)
+        except queue.Empty:
+            first = None
         if not first or "http://127.0.0.1:" not in first:
             self.stop()
             raise Failure(f"the server did not say where it listens: {first!r}")
@@ -211,12 +214,12 @@ class Scenario:
         self.enter_name("빵순이")
         check(names(dump) == ["Alice"], f"the first start read {names(dump)}")
         bread, bread_id = self.play_a_round(6)
-        check(bread_id != alice_id, "both players have one user id")
+        check(bread_id != alice_id, "the two players share one user id")
         check(self.stored(bread_id) == bread, f"the server holds {self.stored(bread_id)}")
         print(f"빵순이 ({bread_id}) scored {bread}")
 
         # The same day's start uses the device's copy; the next day's reads the server again.
-        check(names(self.start("a", "2027-01-06 12:00:00")) == [], "read twice a day")
+        check(names(self.start("a", "2027-01-06 12:00:00")) == [], "the list was read twice on one day")
         both = ["Alice", "빵순이"] if alice >= bread else ["빵순이", "Alice"]
         for player, clock in (("a", "2027-01-07 10:00:00"), ("b", "2027-01-07 11:00:00")):
             seen = names(self.start(player, clock))
