@@ -80,7 +80,8 @@ private:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "settings.json")
-            << R"({"token_secret":"a-benchmark-secret-long-enough","signups_per_minute":0})";
+            << R"({"token_secret":"a-benchmark-secret-long-enough","signups_per_minute":0,)"
+               R"("writes_per_minute_per_user":0,"writes_per_minute_per_address":0})";
         std::filesystem::permissions(
             dir_ / "settings.json",
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -14,8 +14,10 @@ cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY /prefix OUTPUT_VARI
 cmake_path(ABSOLUTE_PATH MORVALE_RESOURCES_INSTALL_DIR BASE_DIRECTORY /prefix
            OUTPUT_VARIABLE resources_abs)
 file(RELATIVE_PATH MORVALE_INSTALLED_RESOURCES ${bin_abs} ${resources_abs})
-target_compile_definitions(morvale PRIVATE
-    MORVALE_INSTALLED_RESOURCES="${MORVALE_INSTALLED_RESOURCES}")
+foreach(program morvale morvale-sim)
+    target_compile_definitions(${program} PRIVATE
+        MORVALE_INSTALLED_RESOURCES="${MORVALE_INSTALLED_RESOURCES}")
+endforeach()
 
 install(TARGETS morvale morvale-cloud RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/resources/

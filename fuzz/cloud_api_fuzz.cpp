@@ -35,6 +35,8 @@ struct Server {
         std::string error;
         settings = *cloudserver::ServerSettings::LoadOrCreate(dir.string(), error);
         settings.signupsPerMinute = 0;
+        settings.writesPerMinutePerUser = 0;
+        settings.writesPerMinutePerAddress = 0;
         storage = cloudserver::SqliteStorage::Open(dir.string() + "/cloud.db", error);
         signer = std::make_unique<cloudserver::TokenSigner>(settings.tokenSecret);
         hub = std::make_unique<cloudserver::MessageHub>(*storage, 4, std::chrono::seconds(1));

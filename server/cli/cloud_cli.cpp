@@ -1,15 +1,21 @@
 #include "server/cli/cloud_cli.h"
 
+#include <httplib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "server/lib/cloud_server.h"
 #include "server/lib/operator_commands.h"
 #include "server/lib/sqlite_storage.h"
+#include "server/lib/storage.h"
+#include "server/postgres/postgres_storage.h"
 
 namespace cloudserver {
 namespace {
@@ -52,6 +58,28 @@ bool SplitListen(const std::string& text, std::string& host, int& port) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool IsPostgresUrl(const std::string& url) {
+    return url.rfind("postgres://", 0) == 0 || url.rfind("postgresql://", 0) == 0;
+}
+
+// The store a command names: --store URL (PostgreSQL), else the data folder's SQLite file.
+std::unique_ptr<Storage> OpenStore(const Parsed& parsed, ServerLog log, std::string& error) {
+    const auto store = parsed.flags.find("--store");
+    if (store != parsed.flags.end()) {
+        if (!IsPostgresUrl(store->second)) {
+            error = "--store takes a postgres:// URL";
+            return nullptr;
+        }
+        return PostgresStorage::Open({store->second, 4, 16, std::move(log)}, error);
+    }
+    const auto data = parsed.flags.find("--data");
+    if (data == parsed.flags.end()) {
+        error = "the command needs --data DIR or --store postgres://...";
+        return nullptr;
+    }
+    return SqliteStorage::Open(CloudServer::DatabaseFile(data->second), error);
 }
 
 // Waits for SIGINT or SIGTERM; the signals are blocked in every thread, so only this wait
@@ -98,6 +126,25 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     }
     options.accessLog = true;
     options.log = [&err](ServerLogLevel, std::string_view line) { err << line << std::endl; };
+    // Servers sharing one store must sign alike, so the secret comes from their common
+    // environment rather than each one's folder.
+    const char* secret = std::getenv("MORVALE_CLOUD_SECRET");
+    if (secret != nullptr && std::string(secret).size() < 16) {
+        err << "MORVALE_CLOUD_SECRET must hold 16 characters or more\n";
+        return 2;
+    }
+    if (secret != nullptr)
+        options.tokenSecret = secret;
+    if (parsed.flags.count("--store") != 0) {
+        if (secret == nullptr) {
+            err << "--store needs MORVALE_CLOUD_SECRET, the secret every server of the store "
+                   "shares\n";
+            return 2;
+        }
+        options.openStorage = [parsed, log = options.log](std::string& error) {
+            return OpenStore(parsed, log, error);
+        };
+    }
 
     // A client gone mid-answer must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
@@ -121,13 +168,12 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err) {
 
 int WithStorage(const Parsed& parsed, std::ostream& err,
                 const std::function<bool(OperatorCommands&, std::string&)>& command) {
-    const auto data = parsed.flags.find("--data");
-    if (data == parsed.flags.end()) {
-        err << "the command needs --data DIR\n";
+    if (parsed.flags.count("--data") == 0 && parsed.flags.count("--store") == 0) {
+        err << "the command needs --data DIR or --store postgres://...\n";
         return 2;
     }
     std::string error;
-    auto storage = SqliteStorage::Open(CloudServer::DatabaseFile(data->second), error);
+    auto storage = OpenStore(parsed, {}, error);
     if (storage == nullptr) {
         err << "morvale-cloud: " << error << "\n";
         return 1;
@@ -149,16 +195,50 @@ int WithStorage(const Parsed& parsed, std::ostream& err,
     return 0;
 }
 
+// A running server's own count, from its health answer: the store keeps no rates.
+bool PrintServerRate(const std::string& url, std::ostream& out, std::string& error) {
+    httplib::Client client(url.back() == '/' ? url.substr(0, url.size() - 1) : url);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    const auto answer = client.Get("/health");
+    const auto json =
+        answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
+    if (!answer || answer->status != 200 || !json.is_object() ||
+        !json.contains("writesPerSecond")) {
+        error = url + " gives no health answer";
+        return false;
+    }
+    out << "server " << url << ": " << json["writesPerSecond"].dump() << " writes/s, "
+        << json["writes"].dump() << " writes since its start\n";
+    return true;
+}
+
+bool PrintStats(Storage& storage, const std::string& servers, std::ostream& out,
+                std::string& error) {
+    out << "users: " << storage.CountAccounts() << "\n";
+    for (const auto& [week, entries] : storage.CountOrdered(DbPath({"ranking"}), "score"))
+        out << "week " << week << ": " << entries << " entries\n";
+    std::istringstream urls(servers);
+    for (std::string url; std::getline(urls, url, ',');) {
+        if (!url.empty() && !PrintServerRate(url, out, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* CloudCli::Usage() {
     return "usage: morvale-cloud COMMAND\n"
-           "  serve --listen HOST:PORT --data DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-           "        [--tls-cert FILE --tls-key FILE] [--max-score N]\n"
+           "  serve --listen HOST:PORT --data DIR [--store postgres://...]\n"
+           "        [--clock \"YYYY-MM-DD HH:MM:SS\"] [--tls-cert FILE --tls-key FILE]\n"
+           "        [--max-score N]\n"
+           "  (every command below takes --store postgres://... in place of --data DIR)\n"
            "  config set --data DIR KEY VALUE\n"
            "  message send --data DIR [--topic /topics/all] [--from SENDER] TEXT\n"
            "  publish-week --data DIR WEEK [--top 300] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
            "  user delete --data DIR UID\n"
+           "  stats --data DIR [--servers http://HOST:PORT,...]\n"
            "  --version\n";
 }
 
@@ -211,6 +291,17 @@ int CloudCli::Run(const std::vector<std::string>& args, std::ostream& out, std::
             if (count >= 0)
                 out << "published " << count << " entries of " << words[0] << "\n";
             return count >= 0;
+        });
+    }
+    if (one == "stats" && words.empty()) {
+        const auto servers = parsed.flags.count("--servers") ? parsed.flags.at("--servers") : "";
+        return WithStorage(parsed, err, [&](OperatorCommands& c, std::string& e) {
+            try {
+                return PrintStats(c.storage(), servers, out, e);
+            } catch (const StorageError& failure) {
+                e = failure.what();
+                return false;
+            }
         });
     }
     if (two == "user delete" && words.size() == 1) {

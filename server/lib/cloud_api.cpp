@@ -34,7 +34,9 @@ CloudApi::CloudApi(Storage& storage, const ServerSettings& settings, const Token
       hub_(hub),
       clock_(std::move(clock)),
       rules_(maxScore),
-      limiter_(settings.signupsPerMinute),
+      signups_(settings.signupsPerMinute),
+      userWrites_(settings.writesPerMinutePerUser),
+      addressWrites_(settings.writesPerMinutePerAddress),
       publisher_(storage, clock_, std::move(log)) {}
 
 CloudApi::Reply CloudApi::Error(int status, const std::string& text) {
@@ -42,6 +44,9 @@ CloudApi::Reply CloudApi::Error(int status, const std::string& text) {
 }
 
 CloudApi::Reply CloudApi::Handle(const Request& request) {
+    // A load balancer's probe asks the store only, never publishes.
+    if (request.method == "GET" && request.path == "/health")
+        return Health();
     // A week that has ended everywhere is published before any request sees the new week.
     publisher_.PublishDue();
     if (EndsWith(request.path, ".json"))
@@ -75,8 +80,8 @@ CloudApi::Caller CloudApi::Authenticate(const Request& request) {
 }
 
 CloudApi::Reply CloudApi::Signup(const Request& request) {
-    if (!limiter_.Allow(request.remoteAddress, std::chrono::steady_clock::now()))
-        return Error(429, "too many sign-ups from this address; try again in a minute");
+    if (auto refused = Limited(signups_, request.remoteAddress, "sign-ups from this address"))
+        return *refused;
     const std::string uid = TokenSigner::RandomUid();
     const std::string secret = TokenSigner::RandomToken(32);
     const auto created =
@@ -85,6 +90,28 @@ CloudApi::Reply CloudApi::Signup(const Request& request) {
         Storage::WriteStatus::Ok)
         return Error(503, "the account could not be stored");
     return Tokens(uid, uid + "." + secret);
+}
+
+std::optional<CloudApi::Reply> CloudApi::Limited(RateLimiter& limiter, const std::string& key,
+                                                 const std::string& who) {
+    const auto wait = limiter.Wait(key, std::chrono::steady_clock::now());
+    if (wait == 0)
+        return std::nullopt;
+    auto reply = Error(429, "too many " + who + "; try again in " + std::to_string(wait) + " s");
+    reply.retryAfter = wait;
+    return reply;
+}
+
+CloudApi::Reply CloudApi::Health() {
+    try {
+        storage_.LastMessageId();
+    } catch (const StorageError& e) {
+        return Error(503, std::string("the storage is unavailable: ") + e.what());
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const nlohmann::json answer = {
+        {"status", "ok"}, {"writes", writes_.Total()}, {"writesPerSecond", writes_.PerSecond(now)}};
+    return {200, answer.dump()};
 }
 
 CloudApi::Reply CloudApi::Refresh(const Request& request) {

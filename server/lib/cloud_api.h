@@ -6,10 +6,11 @@
 #include <string>
 
 #include "server/lib/access_rules.h"
+#include "server/lib/rate_limiter.h"
 #include "server/lib/server_clock.h"
 #include "server/lib/server_log.h"
-#include "server/lib/signup_limiter.h"
 #include "server/lib/week_publisher.h"
+#include "server/lib/write_meter.h"
 
 namespace cloudserver {
 
@@ -34,6 +35,8 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        // Seconds after which a refused client may try again (429), else 0.
+        std::int64_t retryAfter = 0;
     };
 
     static constexpr std::size_t MAX_QUERY_LIMIT = 1000;
@@ -47,6 +50,8 @@ public:
 
     static Reply Error(int status, const std::string& text);
 
+    const WriteMeter& writes() const { return writes_; }
+
 private:
     struct Caller {
         std::optional<std::string> uid;
@@ -55,6 +60,9 @@ private:
 
     Caller Authenticate(const Request& request);
     Reply Database(const Request& request);
+    Reply Health();
+    std::optional<Reply> Limited(RateLimiter& limiter, const std::string& key,
+                                 const std::string& who);
     Reply Read(const Request& request, const DbPath& path, const Caller& caller);
     Reply Write(const Request& request, const DbPath& path, const Caller& caller);
     Reply Query(const Request& request, const DbPath& path);
@@ -70,7 +78,10 @@ private:
     MessageHub& hub_;
     ServerClock::Source clock_;
     AccessRules rules_;
-    SignupLimiter limiter_;
+    RateLimiter signups_;
+    RateLimiter userWrites_;
+    RateLimiter addressWrites_;
+    WriteMeter writes_;
     WeekPublisher publisher_;
 };
 

@@ -27,14 +27,27 @@ CloudApi::Reply CloudApi::Database(const Request& request) {
         std::string_view(request.path).substr(0, request.path.size() - 5), error);
     if (!path)
         return Error(400, "bad path: " + error);
+    const bool write = request.method == "PUT" || request.method == "DELETE";
+    if (write) {
+        if (auto refused =
+                Limited(addressWrites_, request.remoteAddress, "writes from this address"))
+            return *refused;
+    }
     const auto caller = Authenticate(request);
     if (caller.refusal)
         return *caller.refusal;
     if (request.method == "GET")
         return Read(request, *path, caller);
-    if (request.method == "PUT" || request.method == "DELETE")
-        return Write(request, *path, caller);
-    return Error(405, "the database takes GET, PUT and DELETE");
+    if (!write)
+        return Error(405, "the database takes GET, PUT and DELETE");
+    if (caller.uid) {
+        if (auto refused = Limited(userWrites_, *caller.uid, "writes by this user"))
+            return *refused;
+    }
+    auto reply = Write(request, *path, caller);
+    if (reply.status == 200)
+        writes_.Count(std::chrono::steady_clock::now());
+    return reply;
 }
 
 CloudApi::Reply CloudApi::Read(const Request& request, const DbPath& path, const Caller& caller) {

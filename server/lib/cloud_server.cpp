@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "platform/services/cloud_limits.h"
+#include "server/lib/bounded_http_server.h"
 #include "server/lib/cloud_api.h"
 #include "server/lib/message_hub.h"
+#include "server/lib/refusal_log.h"
 #include "server/lib/server_settings.h"
 #include "server/lib/sqlite_storage.h"
 #include "server/lib/token_signer.h"
@@ -15,7 +17,8 @@
 namespace cloudserver {
 namespace {
 
-// Threads for ordinary requests, besides one for each open message stream.
+// A request's line and headers together; the library bounds each line on its own.
+constexpr std::size_t MAX_HEAD_BYTES = 16 * 1024;
 
 CloudApi::Request ToApi(const httplib::Request& request) {
     CloudApi::Request api;
@@ -30,18 +33,28 @@ CloudApi::Request ToApi(const httplib::Request& request) {
 void Answer(httplib::Response& response, const CloudApi::Reply& reply) {
     response.status = reply.status;
     response.set_content(reply.body, "application/json");
+    if (reply.retryAfter > 0)
+        response.set_header("Retry-After", std::to_string(reply.retryAfter));
+}
+
+std::string ErrorText(const std::string& body) {
+    const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (json.is_object() && json.contains("error") && json["error"].is_string())
+        return json["error"].get<std::string>();
+    return "no reason given";
 }
 
 }  // namespace
 
 struct CloudServer::Impl {
     Options options;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     ServerSettings settings;
     std::unique_ptr<TokenSigner> signer;
     std::unique_ptr<MessageHub> hub;
     std::unique_ptr<CloudApi> api;
     std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<RefusalLog> refusals;
     std::thread listener;
     int port = 0;
 
@@ -65,7 +78,9 @@ bool CloudServer::Impl::MakeHttp(std::string& error) {
         }
         http = std::move(tls);
     } else {
-        http = std::make_unique<httplib::Server>();
+        const auto requestTime = std::chrono::seconds(settings.requestSeconds);
+        http = BoundedHttpServer::Make(
+            {requestTime, MAX_HEAD_BYTES, platform::CloudLimits::MAX_BODY_BYTES});
     }
     const std::size_t threads = std::max<std::size_t>(options.requestThreads, 1) +
                                 static_cast<std::size_t>(settings.maxStreams);
@@ -98,13 +113,14 @@ void CloudServer::Impl::Route() {
             Log(ServerLogLevel::Error, "request failed: " + what);
             Answer(response, CloudApi::Error(503, "the storage is unavailable"));
         });
-    if (options.accessLog) {
-        http->set_logger(
-            [this](const httplib::Request& request, const httplib::Response& response) {
-                Log(ServerLogLevel::Info,
-                    request.method + " " + request.path + " " + std::to_string(response.status));
-            });
-    }
+    http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const std::string what = request.method + " " + request.path;
+        if (options.accessLog)
+            Log(ServerLogLevel::Info, what + " " + std::to_string(response.status));
+        if (response.status >= 400)
+            refusals->Refused(request.remote_addr, response.status, what, ErrorText(response.body),
+                              std::chrono::steady_clock::now());
+    });
     http->Get(
         "/messaging/v1/connect",
         [this](const httplib::Request&, httplib::Response& response) { OpenStream(response); });
@@ -163,17 +179,22 @@ bool CloudServer::Start(std::string& error) {
     s.settings = *settings;
     if (s.options.maxStreams)
         s.settings.maxStreams = std::min(s.settings.maxStreams, *s.options.maxStreams);
-    s.storage = SqliteStorage::Open(DatabaseFile(s.options.dataDir), error);
+    if (s.options.tokenSecret)
+        s.settings.tokenSecret = *s.options.tokenSecret;
+    s.storage = s.options.openStorage ? s.options.openStorage(error)
+                                      : SqliteStorage::Open(DatabaseFile(s.options.dataDir), error);
     if (s.storage == nullptr)
         return false;
     s.signer = std::make_unique<TokenSigner>(s.settings.tokenSecret);
     s.hub =
         std::make_unique<MessageHub>(*s.storage, static_cast<std::size_t>(s.settings.maxStreams),
                                      std::chrono::milliseconds(s.options.messagePollMilliseconds));
+    s.storage->SetMessageListener([hub = s.hub.get()] { hub->Wake(); });
     const auto maxScore =
         std::min(s.settings.maxScore, s.options.maxScore.value_or(s.settings.maxScore));
     s.api = std::make_unique<CloudApi>(*s.storage, s.settings, *s.signer, *s.hub, s.options.clock,
                                        maxScore, s.options.log);
+    s.refusals = std::make_unique<RefusalLog>(s.options.log, s.options.refusalLogInterval);
     if (!s.MakeHttp(error))
         return false;
     s.Route();
@@ -193,6 +214,8 @@ bool CloudServer::Start(std::string& error) {
 
 void CloudServer::Stop() {
     auto& s = *impl_;
+    if (s.storage)
+        s.storage->SetMessageListener({});
     if (s.hub)
         s.hub->Stop();
     if (s.http)
@@ -222,6 +245,10 @@ const ServerSettings& CloudServer::settings() const {
 
 const TokenSigner& CloudServer::signer() const {
     return *impl_->signer;
+}
+
+const WriteMeter& CloudServer::writes() const {
+    return impl_->api->writes();
 }
 
 }  // namespace cloudserver

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@ namespace cloudserver {
 
 class Storage;
 class TokenSigner;
+class WriteMeter;
 struct ServerSettings;
 
 // The cloud backend as one object: the JSON tree over HTTP with its access rules,
@@ -34,10 +37,16 @@ public:
         ServerLog log;
         // One line per request (method, path without its query, status).
         bool accessLog = false;
+        // Refused requests are logged at most once per client and status in this time.
+        std::chrono::seconds refusalLogInterval{60};
         // Threads for requests, and a bound on open message streams below the settings'
         // (each holds a thread): a server inside the game serves one player.
         std::size_t requestThreads = 16;
         std::optional<std::int64_t> maxStreams;
+        // Another store than the data folder's SQLite file (one that several servers share).
+        std::function<std::unique_ptr<Storage>(std::string& error)> openStorage;
+        // Servers sharing a store share the secret their tokens are signed with.
+        std::optional<std::string> tokenSecret;
     };
 
     explicit CloudServer(Options options);
@@ -58,6 +67,8 @@ public:
     Storage& storage();
     const ServerSettings& settings() const;
     const TokenSigner& signer() const;
+    // The writes this server has acknowledged.
+    const WriteMeter& writes() const;
 
     // The database file inside a data folder.
     static std::string DatabaseFile(const std::string& dataDir);

@@ -78,6 +78,14 @@ void MessageHub::Stop() {
         poller_.join();
 }
 
+void MessageHub::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 bool MessageHub::ValidTopic(const std::string& topic) {
     static const std::string PREFIX = "/topics/";
     if (topic.size() <= PREFIX.size() || topic.size() > 256 || topic.rfind(PREFIX, 0) != 0)
@@ -96,9 +104,10 @@ bool MessageHub::ValidTopic(const std::string& topic) {
 void MessageHub::PollLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, pollInterval_, [this] { return stopping_; });
+        wake_.wait_for(lock, pollInterval_, [this] { return stopping_ || woken_; });
         if (stopping_)
             break;
+        woken_ = false;
         const auto after = lastId_;
         lock.unlock();
         std::vector<Storage::Message> messages;

@@ -55,6 +55,8 @@ public:
     // False when no open stream has this token.
     bool Subscribe(const std::string& token, const std::string& topic);
     void Stop();
+    // Looks for stored messages now rather than at the next poll.
+    void Wake();
 
     static bool ValidTopic(const std::string& topic);
 
@@ -69,6 +71,7 @@ private:
     std::condition_variable wake_;
     std::map<std::string, std::shared_ptr<Stream>> streams_;
     bool stopping_ = false;
+    bool woken_ = false;
     std::int64_t lastId_ = 0;
     std::thread poller_;
 };

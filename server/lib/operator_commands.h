@@ -25,6 +25,8 @@ public:
     long PublishWeek(const std::string& week, std::size_t top, std::string& error);
     bool UserDelete(const std::string& uid, std::string& error);
 
+    Storage& storage() { return storage_; }
+
 private:
     Storage& storage_;
     ServerClock::Source clock_;

@@ -50,12 +50,16 @@ std::optional<ServerSettings> ServerSettings::LoadOrCreate(const std::string& da
     ServerSettings settings;
     if (!platform::AtomicFile::Exists(path)) {
         settings.tokenSecret = TokenSigner::RandomToken(32);
-        const nlohmann::json json = {{KEY_SECRET, settings.tokenSecret},
-                                     {"id_token_seconds", settings.idTokenSeconds},
-                                     {"max_score", settings.maxScore},
-                                     {"signups_per_minute", settings.signupsPerMinute},
-                                     {"max_streams", settings.maxStreams},
-                                     {"stream_keepalive_seconds", settings.streamKeepAliveSeconds}};
+        const nlohmann::json json = {
+            {KEY_SECRET, settings.tokenSecret},
+            {"id_token_seconds", settings.idTokenSeconds},
+            {"max_score", settings.maxScore},
+            {"signups_per_minute", settings.signupsPerMinute},
+            {"writes_per_minute_per_user", settings.writesPerMinutePerUser},
+            {"writes_per_minute_per_address", settings.writesPerMinutePerAddress},
+            {"request_seconds", settings.requestSeconds},
+            {"max_streams", settings.maxStreams},
+            {"stream_keepalive_seconds", settings.streamKeepAliveSeconds}};
         if (!platform::AtomicFile::Write(path, json.dump(2) + "\n", 0600)) {
             error = "cannot write " + path;
             return std::nullopt;
@@ -78,6 +82,11 @@ std::optional<ServerSettings> ServerSettings::LoadOrCreate(const std::string& da
     if (!ReadInt(json, "id_token_seconds", 60, 86400 * 7, settings.idTokenSeconds, error) ||
         !ReadInt(json, "max_score", 0, 2147483647, settings.maxScore, error) ||
         !ReadInt(json, "signups_per_minute", 0, 1000000, settings.signupsPerMinute, error) ||
+        !ReadInt(json, "writes_per_minute_per_user", 0, 1000000, settings.writesPerMinutePerUser,
+                 error) ||
+        !ReadInt(json, "writes_per_minute_per_address", 0, 100000000,
+                 settings.writesPerMinutePerAddress, error) ||
+        !ReadInt(json, "request_seconds", 1, 3600, settings.requestSeconds, error) ||
         !ReadInt(json, "max_streams", 0, 10000, settings.maxStreams, error) ||
         !ReadInt(json, "stream_keepalive_seconds", 1, 3600, settings.streamKeepAliveSeconds,
                  error)) {

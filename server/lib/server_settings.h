@@ -15,6 +15,13 @@ struct ServerSettings {
     std::int64_t maxScore = 2147483647;
     // Anonymous sign-ups one address may make per minute; 0 for no bound.
     std::int64_t signupsPerMinute = 60;
+    // Database writes per minute by one user, and by one client address (a household or an
+    // office behind one address shares it); 0 for no bound.
+    std::int64_t writesPerMinutePerUser = 120;
+    std::int64_t writesPerMinutePerAddress = 3000;
+    // Seconds a client may take to send one whole request; a slower one is cut off, so a
+    // trickle of bytes cannot hold a request thread.
+    std::int64_t requestSeconds = 10;
     // Message streams open at once; each holds one of the server's threads.
     std::int64_t maxStreams = 64;
     std::int64_t streamKeepAliveSeconds = 15;

@@ -309,4 +309,36 @@ std::int64_t SqliteStorage::LastMessageId() {
     return select.Int(0);
 }
 
+std::int64_t SqliteStorage::CountAccounts() {
+    Reader reader(*this);
+    auto& select = reader.db().Statement("SELECT count(*) FROM accounts");
+    if (!select.Row())
+        throw StorageError("a count of the accounts failed");
+    return select.Int(0);
+}
+
+std::vector<std::pair<std::string, std::int64_t>> SqliteStorage::CountOrdered(
+    const DbPath& parent, const std::string& member) {
+    Reader reader(*this);
+    const std::string prefix = parent.empty() ? "" : parent.Text() + "/";
+    auto& select = reader.db()
+                       .Statement(
+                           "SELECT grand, count(*) FROM nodes WHERE grand >= ?1 AND grand < ?2 "
+                           "AND leaf = ?3 AND num IS NOT NULL GROUP BY grand ORDER BY grand")
+                       .Bind(1, prefix)
+                       .Bind(2, parent.empty() ? std::string("\xff") : parent.Text() + "0")
+                       .Bind(3, member);
+    std::vector<std::pair<std::string, std::int64_t>> counts;
+    while (select.Row()) {
+        auto grand = select.Text(0);
+        // Only the children of `parent` itself, not nodes further down.
+        const auto key = grand.substr(std::min(prefix.size(), grand.size()));
+        if (!key.empty() && key.find('/') == std::string::npos)
+            counts.emplace_back(key, select.Int(1));
+    }
+    if (!select.ok())
+        throw StorageError("a count of the entries failed");
+    return counts;
+}
+
 }  // namespace cloudserver

@@ -48,6 +48,10 @@ public:
     std::vector<Message> MessagesAfter(std::int64_t id, std::size_t limit) override;
     std::int64_t LastMessageId() override;
 
+    std::int64_t CountAccounts() override;
+    std::vector<std::pair<std::string, std::int64_t>> CountOrdered(
+        const DbPath& parent, const std::string& member) override;
+
 private:
     using Job = std::function<WriteStatus(SqliteConnection&)>;
     struct Pending {

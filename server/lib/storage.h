@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +75,14 @@ public:
     virtual WriteStatus AddMessage(const Message& message) = 0;
     virtual std::vector<Message> MessagesAfter(std::int64_t id, std::size_t limit) = 0;
     virtual std::int64_t LastMessageId() = 0;
+    // Called, on a thread of the storage's own, when a message may have been stored by any
+    // server; a store without such news leaves its readers to poll.
+    virtual void SetMessageListener(std::function<void()> listener) { (void)listener; }
+    // For the operator: the accounts, and for each child of `parent` how many of its own
+    // children carry a numeric `member` (a week's entries).
+    virtual std::int64_t CountAccounts() = 0;
+    virtual std::vector<std::pair<std::string, std::int64_t>> CountOrdered(
+        const DbPath& parent, const std::string& member) = 0;
 };
 
 }  // namespace cloudserver

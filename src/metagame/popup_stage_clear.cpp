@@ -104,13 +104,23 @@ void PopupStageClear::OnDisable() {
     MVUser::Save();
 }
 
+std::int64_t PopupStageClear::SheetTotal(const std::array<int, BREADS>& pointsPerPiece) {
+    std::int64_t total = 2 * static_cast<std::int64_t>(PlayData::max_combo);
+    for (int bread = 1; bread <= BREADS; ++bread)
+        total += static_cast<std::int64_t>(*PlayData::CollectCount(bread)) *
+                 pointsPerPiece[static_cast<size_t>(bread - 1)];
+    return total;
+}
+
 int PopupStageClear::FillSheet() {
     const std::string row = ExtensionMethod::Locale(KEY_ROW);
+    std::array<int, BREADS> scores{};
     std::int64_t breadSum = 0;
     int shown = 0;
     for (int bread = 1; bread <= BREADS; ++bread) {
         const size_t k = static_cast<size_t>(bread - 1);
         const int score = PointsPerPiece(bread);
+        scores[k] = score;
         const int count = *PlayData::CollectCount(bread);
         SetText(m_BreadCount[k],
                 ExtensionMethod::Fill(row, {std::to_string(score), std::to_string(count)}));
@@ -133,7 +143,7 @@ int PopupStageClear::FillSheet() {
         m_Scroll->SetContentHeight(SheetHeight(shown));
     SetText(m_BreadScore, Points(breadSum));
     const std::int64_t comboPoints = 2 * static_cast<std::int64_t>(PlayData::max_combo);
-    const std::int64_t total = breadSum + comboPoints;
+    const std::int64_t total = SheetTotal(scores);
     SetText(m_Score, Points(total));
     SetText(m_ComboLabel, ExtensionMethod::Fill(ExtensionMethod::Locale(KEY_COMBO),
                                                 {std::to_string(PlayData::max_combo)}));

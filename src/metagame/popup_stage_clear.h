@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,9 @@ public:
 
     // The gift points box `giftCount` needs.
     static int GiftRequirement(int giftCount);
+    // The round's total when bread j's pieces score entry j - 1: the pieces at their points
+    // and two points per step of the best combo.
+    static std::int64_t SheetTotal(const std::array<int, BREADS>& pointsPerPiece);
     static float SheetHeight(int shownRows);
     // The gauge's width at `fill` (0 to 1) of the requirement.
     static float GaugeWidth(float fill);

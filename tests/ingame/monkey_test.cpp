@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/round_invariants.h"
 #include "metagame/layout/popup_layer_layout.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_manager.h"
@@ -66,32 +67,8 @@ protected:
     // What has to hold on every frame, in play or not. Returns false after the first
     // failure so the caller stops this round instead of flooding the log.
     bool CheckInvariants() const {
-        EXPECT_LE(PlayData::combo, PlayData::max_combo);
-        EXPECT_GE(PlayData::combo, 0);
-        // The timer only subtracts while the clock is above zero, so it may end at most one
-        // frame below zero, never further.
-        EXPECT_GT(engine->timeCounter(), -static_cast<float>(FRAME) - 1e-6f);
-        EXPECT_LE(engine->timeCounter(), engine->limitTime());
-        EXPECT_GE(engine->timeBindTime() + static_cast<float>(FRAME) + 1e-6f, 0.0f);
-        if (PlayData::currentLevel >= 1) {
-            const size_t expected = static_cast<size_t>(std::min(PlayData::currentLevel + 1, 8));
-            EXPECT_EQ(engine->left().size() + engine->right().size(), expected)
-                << "level " << PlayData::currentLevel;
-            // Left takes the odd additions, so it is never behind the right, nor two ahead.
-            EXPECT_GE(engine->left().size(), engine->right().size());
-            EXPECT_LE(engine->left().size(), engine->right().size() + 1);
-            // Every piece on the rail belongs to a side: otherwise it could never be sorted.
-            for (const InGame::Bread* bread : rail->m_Breads) {
-                const EBread type = bread->type();
-                if (type == EBread::None)
-                    continue;
-                const bool onLeft = std::find(engine->left().begin(), engine->left().end(), type) !=
-                                    engine->left().end();
-                const bool onRight = std::find(engine->right().begin(), engine->right().end(),
-                                               type) != engine->right().end();
-                EXPECT_TRUE(onLeft != onRight) << "type " << static_cast<int>(type);
-            }
-        }
+        for (const std::string& broken : InGame::RoundInvariants::Broken(*engine, FRAME))
+            ADD_FAILURE() << broken;
         return !::testing::Test::HasFailure();
     }
 };

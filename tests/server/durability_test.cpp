@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -83,6 +84,13 @@ TEST(ServerDurability, EveryAcknowledgedWriteSurvivesAKill) {
     const fs::path data =
         fs::temp_directory_path() / ("morvale-kill-" + std::to_string(::getpid()));
     fs::remove_all(data);
+    // The writers outpace any per-user bound; this test counts what survives, not what is
+    // let through.
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json")
+        << R"({"token_secret":"a-test-secret-of-enough-length","writes_per_minute_per_user":0,)"
+           R"("writes_per_minute_per_address":0})";
+    fs::permissions(data / "settings.json", fs::perms::owner_read | fs::perms::owner_write);
     const char* soak = std::getenv("MORVALE_SOAK_RUNS");
     const int runs = soak != nullptr ? std::max(1, std::atoi(soak)) : 3;
     constexpr int WRITERS = 6;

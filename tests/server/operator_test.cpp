@@ -19,7 +19,8 @@ protected:
     }
     // The command line as the operator types it, against the running server's folder.
     int Cli(std::vector<std::string> args) {
-        args.insert(args.begin() + (args[0] == "publish-week" ? 1 : 2), {"--data", dir.string()});
+        const bool oneWord = args[0] == "publish-week" || args[0] == "stats";
+        args.insert(args.begin() + (oneWord ? 1 : 2), {"--data", dir.string()});
         out.str("");
         err.str("");
         return cloudserver::CloudCli::Run(args, out, err);
@@ -123,6 +124,36 @@ TEST_F(ServerOperator, AMalformedSettingsFileStopsTheStartAndIsKept) {
     EXPECT_NE(error.find("token_secret"), std::string::npos) << error;
     std::ifstream in(dir / "settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"token_secret":"short"})");
+}
+
+// The health answer counts this server's acknowledged writes; stats adds the store's
+// users and each week's entries, and the rate of every server it is pointed at.
+TEST_F(ServerOperator, HealthAndStatsCountUsersEntriesAndWrites) {
+    const auto me = SignUp();
+    const auto other = SignUp();
+    const std::string lastWeek = "12-27-2026";
+    for (const auto& [user, week] :
+         {std::pair{me, std::string(WEEK)}, {other, std::string(WEEK)}, {me, lastWeek}}) {
+        ASSERT_EQ(
+            Put("/ranking/" + week + "/" + user.uid + ".json", Entry("n", 5), user.idToken)->status,
+            200);
+    }
+    ASSERT_EQ(Put("/users/" + me.uid + "/x.json", "1", me.idToken)->status, 200);
+    EXPECT_EQ(Put("/users/" + other.uid + "/x.json", "1", me.idToken)->status, 401);
+    const auto health = Get("/health");
+    ASSERT_EQ(health->status, 200);
+    const auto json = nlohmann::json::parse(health->body);
+    EXPECT_EQ(json["status"], "ok");
+    EXPECT_EQ(json["writes"], 4) << "acknowledged writes only";
+
+    ASSERT_EQ(Cli({"stats", "--servers", server->RootUrl()}), 0) << err.str();
+    const auto text = out.str();
+    for (const std::string& expected :
+         {std::string("users: 2\n"), "week " + std::string(WEEK) + ": 2 entries\n",
+          "week " + lastWeek + ": 1 entries\n", std::string("4 writes since its start")}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    EXPECT_EQ(Cli({"stats", "--servers", "http://127.0.0.1:1"}), 1) << "a server that is not there";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,6 +65,7 @@ protected:
                   : cloudserver::ServerClock::PinnedAt(*cloudserver::ServerClock::Parse(utc));
         options.messagePollMilliseconds = 20;
         options.log = log;
+        options.refusalLogInterval = refusalLogInterval;
         server = std::make_unique<cloudserver::CloudServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
@@ -117,6 +119,7 @@ protected:
 
     std::atomic<cloudserver::ServerClock::Time> manualNow{};
     cloudserver::ServerLog log;
+    std::chrono::seconds refusalLogInterval{60};
     std::filesystem::path dir;
     std::unique_ptr<cloudserver::CloudServer> server;
     std::unique_ptr<httplib::Client> client;

@@ -1,8 +1,11 @@
 #include "platform/services/ads/ad_event_thread.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -69,9 +72,27 @@ private:
     std::thread thread_;
 };
 
-Worker& TheWorker() {
-    static Worker worker;
+std::unique_ptr<Worker>& Current() {
+    static std::unique_ptr<Worker> worker;
     return worker;
+}
+
+// A forked child has its parent's worker object but not its thread, so a task handed to it
+// would wait forever; the child starts a worker of its own. The inherited one is never
+// destroyed, since joining a thread of another process cannot return.
+Worker* inherited = nullptr;
+
+void ForgetParentsWorker() {
+    inherited = Current().release();
+}
+
+Worker& TheWorker() {
+    static const int registered = ::pthread_atfork(nullptr, nullptr, ForgetParentsWorker);
+    (void)registered;
+    std::unique_ptr<Worker>& worker = Current();
+    if (!worker)
+        worker = std::make_unique<Worker>();
+    return *worker;
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "sim/job_pool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Sim::JobPool;
+
+std::string Lines(int k) {
+    return "session " + std::to_string(k) + " a\nsession " + std::to_string(k) + " b\n";
+}
+
+TEST(JobPool, WritesSessionsInTheirOrderWhicheverEndsFirst) {
+    for (int jobs : {1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(jobs) + " workers");
+        std::ostringstream out;
+        std::string error;
+        // The early sessions take longest, so the later ones come back first.
+        const bool whole = JobPool::Run(
+            7, jobs,
+            [](int k, bool&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5 * (7 - k)));
+                return Lines(k);
+            },
+            out, error);
+        EXPECT_TRUE(whole) << error;
+        std::string expected;
+        for (int k = 0; k < 7; ++k)
+            expected += Lines(k);
+        EXPECT_EQ(out.str(), expected);
+    }
+}
+
+TEST(JobPool, AFailedSessionOrALostWorkerFailsTheRun) {
+    struct Case {
+        const char* name;
+        JobPool::Session session;
+        int sessionsOut;
+    };
+    const Case cases[] = {
+        {"a session that says it failed",
+         [](int k, bool& whole) {
+             whole = k != 2;
+             return Lines(k);
+         },
+         5},
+        {"a worker that dies in a session",
+         [](int k, bool&) {
+             if (k == 2)
+                 ::_exit(3);
+             return Lines(k);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        std::string error;
+        EXPECT_FALSE(JobPool::Run(5, 2, c.session, out, error));
+        EXPECT_FALSE(error.empty());
+        std::string expected;
+        for (int k = 0; k < c.sessionsOut; ++k)
+            expected += Lines(k);
+        EXPECT_EQ(out.str(), expected) << "the sessions before the loss, in order";
+    }
+}
+
+}  // namespace
