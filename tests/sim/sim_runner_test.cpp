@@ -115,6 +115,27 @@ TEST_F(SimRunnerTest, APlayersDaysKeepTheirBooksAndDoNotDependOnTheWorkers) {
     EXPECT_EQ(days, 4);
 }
 
+// A watched video triples the day's bonus (the bonus, then twice it more); the morning's draws
+// come from the day's seed, so the same day without videos shows the plain bonus.
+TEST_F(SimRunnerTest, ADayWithVideosTakesTheDailyBonusExtra) {
+    const std::vector<std::string> args = {"--days", "2", "--rounds-per-day", "1", "--seed", "9"};
+    std::vector<std::string> withVideos = args;
+    withVideos.push_back("--videos");
+    const auto plain = Play(Options(args));
+    const auto watched = Play(Options(withVideos));
+    ASSERT_EQ(plain.size(), watched.size());
+    int bonusDays = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i]["type"] != "day")
+            continue;
+        SCOPED_TRACE("day " + plain[i]["day"].dump());
+        const int bonus = plain[i]["coins_in"]["daily_bonus"];
+        EXPECT_EQ(watched[i]["coins_in"]["daily_bonus"], 3 * bonus);
+        bonusDays += bonus > 0 ? 1 : 0;
+    }
+    EXPECT_GT(bonusDays, 0);
+}
+
 // A full disk loses the lines; the run must say so rather than end as if it were complete.
 TEST_F(SimRunnerTest, ARunWhoseLinesCannotBeWrittenFails) {
     for (const char* jobs : {"1", "2"}) {
