@@ -136,6 +136,45 @@ TEST_F(SimRunnerTest, ADayWithVideosTakesTheDailyBonusExtra) {
     EXPECT_GT(bonusDays, 0);
 }
 
+// A disk that takes `lines` lines and is full after them.
+class DiskOfLines : public std::streambuf {
+public:
+    explicit DiskOfLines(int lines) : left_(lines) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (left_ == 0 || traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::eof();
+        left_ -= traits_type::to_char_type(c) == '\n' ? 1 : 0;
+        return c;
+    }
+
+private:
+    int left_;
+};
+
+// The summary's count is of the rounds that were played out, not of those the run planned.
+TEST_F(SimRunnerTest, TheSummaryCountsOnlyTheRoundsPlayed) {
+    struct Case {
+        const char* name;
+        int diskLines;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"every line written", 100, "3 rounds in"},
+        {"the disk full after the first round", 1, "1 rounds in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskOfLines disk(c.diskLines);
+        std::ostream out(&disk);
+        std::ostringstream errors;
+        Sim::SimMain::Run(Options({"--rounds", "3"}), out, errors);
+        EXPECT_NE(errors.str().find("morvale-sim: " + std::string(c.summary)), std::string::npos)
+            << errors.str();
+    }
+}
+
 // A full disk loses the lines; the run must say so rather than end as if it were complete.
 TEST_F(SimRunnerTest, ARunWhoseLinesCannotBeWrittenFails) {
     for (const char* jobs : {"1", "2"}) {
