@@ -57,6 +57,19 @@ void NodeRows::Insert(nlohmann::json& node, const std::vector<std::string>& keys
         *at = std::move(scalar);
 }
 
+std::vector<std::string> NodeRows::SplitKeys(const std::string& path) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        keys.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return keys;
+}
+
 void NodeRows::RestoreArrays(nlohmann::json& node) {
     if (!node.is_object())
         return;

@@ -19,6 +19,8 @@ public:
 
     // The leaves of a normalised value stored at `at`.
     static std::vector<Leaf> Flatten(const DbPath& at, const nlohmann::json& value);
+    // The keys of a stored row's path ("ranking/01-03-2027/uid" → three keys).
+    static std::vector<std::string> SplitKeys(const std::string& path);
     // Adds one stored leaf (its path relative to the node being built) to `node`.
     static void Insert(nlohmann::json& node, const std::vector<std::string>& relativeKeys,
                        std::size_t from, const std::string& json);

@@ -33,19 +33,6 @@ SqliteStatement& Subtree(SqliteConnection& db, const DbPath& path, const std::st
         .Bind(3, range.to);
 }
 
-std::vector<std::string> SplitKeys(const std::string& path) {
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto slash = path.find('/', start);
-        keys.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return keys;
-}
-
 std::string GlobLiteral(const std::string& key) {
     std::string out;
     for (const char c : key) {
@@ -144,7 +131,7 @@ std::optional<std::vector<std::string>> SqliteTree::MatchingPaths(SqliteConnecti
     std::vector<std::string> paths;
     while (select.Row()) {
         auto path = select.Text(0);
-        if (Matches(SplitKeys(path), pattern))
+        if (Matches(NodeRows::SplitKeys(path), pattern))
             paths.push_back(std::move(path));
     }
     if (!select.ok())
@@ -157,7 +144,7 @@ std::optional<nlohmann::json> SqliteTree::ReadNode(SqliteConnection& db, const D
         Subtree(db, path, "SELECT path, value FROM nodes WHERE ", "SELECT path, value FROM nodes");
     nlohmann::json node;
     while (select.Row())
-        NodeRows::Insert(node, SplitKeys(select.Text(0)), path.size(), select.Text(1));
+        NodeRows::Insert(node, NodeRows::SplitKeys(select.Text(0)), path.size(), select.Text(1));
     if (!select.ok())
         return std::nullopt;
     NodeRows::RestoreArrays(node);
@@ -205,7 +192,7 @@ std::optional<std::set<std::string>> SqliteTree::ChildKeys(SqliteConnection& db,
     auto& select = Subtree(db, path, "SELECT path FROM nodes WHERE ", "SELECT path FROM nodes");
     std::set<std::string> keys;
     while (select.Row()) {
-        const auto all = SplitKeys(select.Text(0));
+        const auto all = NodeRows::SplitKeys(select.Text(0));
         if (all.size() > path.size())
             keys.insert(all[path.size()]);
     }

@@ -75,19 +75,6 @@ constexpr auto READER_WAIT = std::chrono::seconds(5);
 
 using Status = Storage::WriteStatus;
 
-std::vector<std::string> SplitKeys(const std::string& path) {
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto slash = path.find('/', start);
-        keys.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return keys;
-}
-
 std::string ArrayLiteral(const std::vector<std::optional<std::string>>& items) {
     std::string out = "{";
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -197,7 +184,7 @@ T Need(T result, const char* what) {
 nlohmann::json BuildNode(const PostgresResult& rows, std::size_t depth) {
     nlohmann::json node;
     for (int row = 0; row < rows.rows(); ++row)
-        NodeRows::Insert(node, SplitKeys(rows.Text(row, 0)), depth, rows.Text(row, 1));
+        NodeRows::Insert(node, NodeRows::SplitKeys(rows.Text(row, 0)), depth, rows.Text(row, 1));
     NodeRows::RestoreArrays(node);
     return node;
 }
@@ -332,7 +319,7 @@ std::vector<std::pair<std::string, nlohmann::json>> PostgresStorage::OrderedChil
                 continue;
             if (children.empty() || children.back().first != key)
                 children.emplace_back(key, nlohmann::json());
-            NodeRows::Insert(children.back().second, SplitKeys(rowPath), path.size() + 1,
+            NodeRows::Insert(children.back().second, NodeRows::SplitKeys(rowPath), path.size() + 1,
                              rows.Text(row, 2));
         }
         if (children.size() == limit) {

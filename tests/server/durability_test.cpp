@@ -17,51 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "server_process.h"
+
 namespace {
 
+using cloudtest::ServerProcess;
+
 namespace fs = std::filesystem;
-
-// The standalone server as its own process, so it can be killed outright.
-class ServerProcess {
-public:
-    explicit ServerProcess(const fs::path& data) {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
-            ::execl(MORVALE_CLOUD_BIN, MORVALE_CLOUD_BIN, "serve", "--listen", "127.0.0.1:0",
-                    "--data", data.c_str(), "--clock", "2027-01-05 12:00:00", nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // "listening on http://127.0.0.1:PORT/"
-        FILE* in = ::fdopen(out[0], "r");
-        char line[256] = {};
-        if (std::fgets(line, sizeof line, in) != nullptr) {
-            const std::string text = line;
-            const auto colon = text.rfind(':');
-            port_ = std::atoi(text.c_str() + colon + 1);
-        }
-        std::fclose(in);
-    }
-    ~ServerProcess() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 struct Writer {
     std::string uid;
@@ -99,7 +61,7 @@ TEST(ServerDurability, EveryAcknowledgedWriteSurvivesAKill) {
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         std::vector<Writer> writers;
-        auto server = std::make_unique<ServerProcess>(data);
+        auto server = std::make_unique<ServerProcess>(data.string());
         ASSERT_GT(server->port(), 0);
         for (int i = 0; i < WRITERS; ++i)
             writers.push_back(SignUp(server->port()));
@@ -127,7 +89,7 @@ TEST(ServerDurability, EveryAcknowledgedWriteSurvivesAKill) {
         for (auto& thread : threads)
             thread.join();
 
-        server = std::make_unique<ServerProcess>(data);
+        server = std::make_unique<ServerProcess>(data.string());
         ASSERT_GT(server->port(), 0);
         httplib::Client client("127.0.0.1", server->port());
         for (const auto& writer : writers) {

@@ -22,55 +22,13 @@
 #include "server/lib/cloud_server.h"
 #include "server/lib/server_clock.h"
 #include "server/postgres/postgres_storage.h"
+#include "server_process.h"
 
 namespace cloudtest {
 namespace {
 
 using nlohmann::json;
 using Steady = std::chrono::steady_clock;
-
-// The standalone server over the shared store as a process of its own, so it can be killed.
-class ServerProcess {
-public:
-    ServerProcess(const std::filesystem::path& data, const std::string& store) {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
-            ::setenv("MORVALE_CLOUD_SECRET", "the-secret-every-server-shares", 1);
-            ::execl(MORVALE_CLOUD_BIN, MORVALE_CLOUD_BIN, "serve", "--listen", "127.0.0.1:0",
-                    "--data", data.c_str(), "--store", store.c_str(), "--clock",
-                    "2027-01-05 12:00:00", nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // "listening on http://127.0.0.1:PORT/", or the end of the pipe when the start fails.
-        FILE* in = ::fdopen(out[0], "r");
-        char line[256] = {};
-        if (std::fgets(line, sizeof line, in) != nullptr) {
-            const std::string text = line;
-            port_ = std::atoi(text.c_str() + text.rfind(':') + 1);
-        }
-        std::fclose(in);
-    }
-    ~ServerProcess() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 // Two servers over one PostgreSQL of the test's own, as two hosts behind a load balancer.
 class PostgresCluster : public ::testing::Test {
@@ -301,7 +259,9 @@ TEST_F(PostgresCluster, APostgresRestartFailsWritesMeanwhileAndLosesNone) {
 TEST_F(PostgresCluster, AKilledServerLeavesTheOtherServingAndLosesNothing) {
     std::vector<std::unique_ptr<ServerProcess>> processes;
     for (int i = 0; i < SERVERS; ++i) {
-        processes.push_back(std::make_unique<ServerProcess>(DataDir(i), postgres->Url()));
+        processes.push_back(std::make_unique<ServerProcess>(
+            DataDir(i).string(), std::vector<std::string>{"--store", postgres->Url()},
+            "the-secret-every-server-shares"));
         ASSERT_GT(processes.back()->port(), 0) << "server " << i << " did not start";
     }
     struct Writer {
