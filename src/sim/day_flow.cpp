@@ -1,5 +1,6 @@
 #include "sim/day_flow.h"
 
+#include "app/ad_manager.h"
 #include "metagame/popup_alert.h"
 #include "metagame/popup_cash_shop.h"
 #include "metagame/popup_reward_alert.h"
@@ -60,6 +61,8 @@ bool DayFlow::PlayDay(int dayNumber, platform::LocalTime morning, std::ostream& 
 bool DayFlow::ClaimDailyBonus(DayRecord& day) {
     if (!MetaGame::UIController::IsDailyBonusAvailable())
         return true;
+    if (options_.videos && !LoadVideo())
+        return false;
     const int cash = MVUser::Cash();
     if (!game_.TapWhenReachable(Screens::DailyBonusButton, SCREEN_SECONDS))
         return Fail("the daily bonus button did not come");
@@ -69,13 +72,37 @@ bool DayFlow::ClaimDailyBonus(DayRecord& day) {
     return true;
 }
 
+bool DayFlow::OpenCashShop() {
+    const bool opened = game_.TapWhenReachable(Screens::CoinCounterPlus, SCREEN_SECONDS) &&
+                        game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, SCREEN_SECONDS);
+    return opened || Fail("the cash shop did not open");
+}
+
+bool DayFlow::CloseCashShop() {
+    const bool closed =
+        game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupCashShop>("Card/Close"); },
+                               SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::AtTheTitle, SCREEN_SECONDS);
+    return closed || Fail("the cash shop did not close");
+}
+
+// The bonus's popup offers its extra only if a video is loaded as it opens, and nothing asks
+// for one before the bonus itself: the player opens the cash shop, which does, and waits.
+bool DayFlow::LoadVideo() {
+    if (App::AdManager::IsLoadedRewardBasedVideo())
+        return true;
+    if (!OpenCashShop())
+        return false;
+    if (!game_.StepUntil(App::AdManager::IsLoadedRewardBasedVideo, VIDEO_SECONDS))
+        return Fail("no video loaded for the daily bonus");
+    return CloseCashShop();
+}
+
 // Every hour the cash shop pays a video; the day's first visit is the one the player makes.
 bool DayFlow::WatchShopVideo(DayRecord& day) {
     const int cash = MVUser::Cash();
-    const bool opened = game_.TapWhenReachable(Screens::CoinCounterPlus, SCREEN_SECONDS) &&
-                        game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, SCREEN_SECONDS);
-    if (!opened)
-        return Fail("the cash shop did not open");
+    if (!OpenCashShop())
+        return false;
     const auto* shop = Screens::Front<MetaGame::PopupCashShop>();
     if (shop->m_AdsBtn != nullptr && shop->m_AdsBtn->activeSelf()) {
         const bool paid =
@@ -93,11 +120,7 @@ bool DayFlow::WatchShopVideo(DayRecord& day) {
             return Fail("the cash shop's video did not pay");
     }
     day.coinsFromVideos += MVUser::Cash() - cash;
-    const bool closed =
-        game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupCashShop>("Card/Close"); },
-                               SCREEN_SECONDS) &&
-        game_.StepUntil(Screens::AtTheTitle, SCREEN_SECONDS);
-    return closed || Fail("the cash shop did not close");
+    return CloseCashShop();
 }
 
 bool DayFlow::DismissRewards(bool takeExtra) {

@@ -31,6 +31,9 @@ public:
 private:
     bool Fail(std::string why);
     bool ClaimDailyBonus(DayRecord& day);
+    bool LoadVideo();
+    bool OpenCashShop();
+    bool CloseCashShop();
     bool WatchShopVideo(DayRecord& day);
     // Answers reward popups and notices until the lobby stands alone again.
     bool DismissRewards(bool takeExtra);

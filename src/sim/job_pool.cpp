@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,13 @@ void WriteAll(int fd, const std::string& bytes) {
     ::close(fd);
     std::fflush(nullptr);
     ::_exit(0);
+}
+
+// A killed run must not leave its workers playing on: each dies with the process that forked
+// it, even when that one died between the fork and the request.
+void DieWithParent(pid_t parent) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        ::_exit(1);
 }
 
 struct Worker {
@@ -112,6 +120,7 @@ bool JobPool::Run(int count, int jobs, const Session& session, std::ostream& out
     // Text still buffered would be written once more by every worker as it ends.
     std::fflush(nullptr);
     std::vector<Worker> workers;
+    const pid_t parent = ::getpid();
     for (int j = 0; j < jobs && j < count; ++j) {
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -120,6 +129,7 @@ bool JobPool::Run(int count, int jobs, const Session& session, std::ostream& out
         }
         const pid_t pid = ::fork();
         if (pid == 0) {
+            DieWithParent(parent);
             ::close(fds[0]);
             for (const Worker& w : workers)
                 ::close(w.fd);

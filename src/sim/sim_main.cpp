@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "sim/job_pool.h"
 #include "sim/sim_runner.h"
@@ -26,6 +28,41 @@ double CpuSeconds() {
     }
     return total;
 }
+
+// Passes the run's lines on to `out`, counting the rounds among them: a failed session plays
+// fewer rounds than it planned.
+class RoundLineCount : public std::streambuf {
+public:
+    explicit RoundLineCount(std::ostream& out) : out_(out) {}
+    long long rounds() const { return rounds_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        if (!out_.write(text, n))
+            return 0;
+        for (const char ch : std::string_view(text, static_cast<size_t>(n))) {
+            if (ch != '\n') {
+                line_ += ch;
+                continue;
+            }
+            rounds_ += line_.find(R"("type":"round")") != std::string::npos ? 1 : 0;
+            line_.clear();
+        }
+        return n;
+    }
+    int sync() override { return out_.flush() ? 0 : -1; }
+
+private:
+    std::ostream& out_;
+    std::string line_;
+    long long rounds_ = 0;
+};
 
 bool PlayHere(SimRunner& runner, std::ostream& out) {
     bool whole = true;
@@ -60,16 +97,16 @@ int SimMain::Run(const SimOptions& options, std::ostream& out, std::ostream& err
     SimRunner runner(options);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
+    RoundLineCount counter(out);
+    std::ostream counted(&counter);
     bool whole =
-        options.jobs > 1 ? PlayOnWorkers(runner, options, out, err) : PlayHere(runner, out);
+        options.jobs > 1 ? PlayOnWorkers(runner, options, counted, err) : PlayHere(runner, counted);
     // A full disk or a closed pipe: the lines are lost, so the run must not pass for whole.
     if (!out) {
         err << "morvale-sim: the output could not be written\n";
         whole = false;
     }
-    long long rounds = 0;
-    for (int k = 0; k < runner.SessionCount(); ++k)
-        rounds += runner.RoundsIn(k);
+    const long long rounds = counter.rounds();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = CpuSeconds() - cpuStart;

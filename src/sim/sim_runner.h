@@ -23,7 +23,7 @@ public:
     // Plays session `k`, writing its JSON lines to `out`; false when the bot got stuck (an
     // error line says where) or an invariant of the round broke.
     bool RunSession(int k, std::ostream& out);
-    // The rounds a session plays, for the rate reported at the end.
+    // The rounds a session plans to play.
     long long RoundsIn(int k) const;
 
     // Seeds of round `i` of a run on seed `seed`: the game's is seed + i, so a round can be

@@ -1,6 +1,9 @@
 #include "sim/job_pool.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +72,39 @@ TEST(JobPool, AFailedSessionOrALostWorkerFailsTheRun) {
             expected += Lines(k);
         EXPECT_EQ(out.str(), expected) << "the sessions before the loss, in order";
     }
+}
+
+// A run killed from outside takes its workers with it. The worker holds the write end of a
+// pipe, so the pipe's end of file says it is gone; on its own it would play on for 20 s.
+TEST(JobPool, WorkersDieWithAKilledRun) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t run = ::fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        ::close(fds[0]);
+        std::ostringstream out;
+        std::string error;
+        JobPool::Run(
+            1, 2,
+            [fd = fds[1]](int k, bool&) {
+                (void)!::write(fd, "r", 1);
+                ::sleep(20);
+                return Lines(k);
+            },
+            out, error);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    pollfd watch{fds[0], POLLIN, 0};
+    char byte = 0;
+    ASSERT_EQ(::poll(&watch, 1, 10000), 1) << "the worker never started";
+    ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+    ::kill(run, SIGKILL);
+    ::waitpid(run, nullptr, 0);
+    EXPECT_EQ(::poll(&watch, 1, 5000), 1) << "the worker outlived its run";
+    EXPECT_EQ(::read(fds[0], &byte, 1), 0);
+    ::close(fds[0]);
 }
 
 }  // namespace

@@ -115,6 +115,66 @@ TEST_F(SimRunnerTest, APlayersDaysKeepTheirBooksAndDoNotDependOnTheWorkers) {
     EXPECT_EQ(days, 4);
 }
 
+// A watched video triples the day's bonus (the bonus, then twice it more); the morning's draws
+// come from the day's seed, so the same day without videos shows the plain bonus.
+TEST_F(SimRunnerTest, ADayWithVideosTakesTheDailyBonusExtra) {
+    const std::vector<std::string> args = {"--days", "2", "--rounds-per-day", "1", "--seed", "9"};
+    std::vector<std::string> withVideos = args;
+    withVideos.push_back("--videos");
+    const auto plain = Play(Options(args));
+    const auto watched = Play(Options(withVideos));
+    ASSERT_EQ(plain.size(), watched.size());
+    int bonusDays = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i]["type"] != "day")
+            continue;
+        SCOPED_TRACE("day " + plain[i]["day"].dump());
+        const int bonus = plain[i]["coins_in"]["daily_bonus"];
+        EXPECT_EQ(watched[i]["coins_in"]["daily_bonus"], 3 * bonus);
+        bonusDays += bonus > 0 ? 1 : 0;
+    }
+    EXPECT_GT(bonusDays, 0);
+}
+
+// A disk that takes `lines` lines and is full after them.
+class DiskOfLines : public std::streambuf {
+public:
+    explicit DiskOfLines(int lines) : left_(lines) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (left_ == 0 || traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::eof();
+        left_ -= traits_type::to_char_type(c) == '\n' ? 1 : 0;
+        return c;
+    }
+
+private:
+    int left_;
+};
+
+// The summary's count is of the rounds that were played out, not of those the run planned.
+TEST_F(SimRunnerTest, TheSummaryCountsOnlyTheRoundsPlayed) {
+    struct Case {
+        const char* name;
+        int diskLines;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"every line written", 100, "3 rounds in"},
+        {"the disk full after the first round", 1, "1 rounds in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskOfLines disk(c.diskLines);
+        std::ostream out(&disk);
+        std::ostringstream errors;
+        Sim::SimMain::Run(Options({"--rounds", "3"}), out, errors);
+        EXPECT_NE(errors.str().find("morvale-sim: " + std::string(c.summary)), std::string::npos)
+            << errors.str();
+    }
+}
+
 // A full disk loses the lines; the run must say so rather than end as if it were complete.
 TEST_F(SimRunnerTest, ARunWhoseLinesCannotBeWrittenFails) {
     for (const char* jobs : {"1", "2"}) {

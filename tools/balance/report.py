@@ -34,6 +34,12 @@ def fmt(n):
     return "{:,}".format(int(round(n)))
 
 
+def signed(x, places=0):
+    # A change that rounds to nothing reads 0, not "-0" or "+0".
+    text = "%+.*f" % (places, x)
+    return "0" if float(text) == 0 else text
+
+
 def pct(values, q):
     v = sorted(values)
     return v[min(len(v) - 1, int(q * len(v)))]
@@ -381,8 +387,8 @@ def block_items(t, pools):
     rows, _ = item_rows(t, pools)
     lines = ["| item | price | score | coins | used a round | a miss ended |", "|---|---|---|---|---|---|"]
     for r in reversed(rows):
-        lines.append("| %s | **%d** | %+.0f%% | %+.0f | %.2f | %.0f%% |" % (
-            r["label"], r["price"], r["score"], r["coins"], r["uses"], r["miss"]))
+        lines.append("| %s | **%d** | %s%% | %s | %.2f | %.0f%% |" % (
+            r["label"], r["price"], signed(r["score"]), signed(r["coins"]), r["uses"], r["miss"]))
     return lines
 
 
