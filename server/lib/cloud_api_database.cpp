@@ -86,9 +86,10 @@ CloudApi::Reply CloudApi::Query(const Request& request, const DbPath& path) {
     if (orderBy == request.params.end())
         return Error(400, "a limit needs orderBy");
     const auto child = nlohmann::json::parse(orderBy->second, nullptr, /*allow_exceptions=*/false);
-    std::string error;
-    if (!child.is_string() || !DbPath::ValidKey(child.get<std::string>(), error))
-        return Error(400, "orderBy is a quoted child key, such as \"score\"");
+    // The game orders only by score; any other child would order text and missing members
+    // too, which the store does by reading every child of the node.
+    if (!child.is_string() || child.get<std::string>() != "score")
+        return Error(400, "orderBy is \"score\", quoted");
     const auto last = request.params.find("limitToLast");
     const auto first = request.params.find("limitToFirst");
     if (last != request.params.end() && first != request.params.end())
