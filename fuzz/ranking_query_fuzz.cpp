@@ -18,43 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/log.h"
-#include "server/lib/cloud_api.h"
-#include "server/lib/message_hub.h"
-#include "server/lib/server_settings.h"
-#include "server/lib/sqlite_storage.h"
-#include "server/lib/token_signer.h"
+#include "fuzz/fuzz_cloud_api.h"
 
 namespace {
 
 constexpr const char* WEEK = "01-03-2027";
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using fuzzing::Check;
 
-struct Server {
-    Server() {
-        platform::Log::SetEchoToStderr(false);
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("morvale-query-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::string error;
-        settings = *cloudserver::ServerSettings::LoadOrCreate(dir.string(), error);
-        settings.signupsPerMinute = 0;
-        storage = cloudserver::SqliteStorage::Open(dir.string() + "/cloud.db", error);
-        signer = std::make_unique<cloudserver::TokenSigner>(settings.tokenSecret);
-        hub = std::make_unique<cloudserver::MessageHub>(*storage, 4, std::chrono::seconds(1));
-        const auto clock = *cloudserver::ServerClock::Parse("2027-01-05 12:00:00");
-        api = std::make_unique<cloudserver::CloudApi>(
-            *storage, settings, *signer, *hub, [clock] { return clock; }, settings.maxScore);
-        const auto signup = api->Handle({"POST", "/auth/v1/signup", {}, "{}", "fuzz"});
-        const auto json = nlohmann::json::parse(signup.body);
-        token = json["idToken"];
-        uid = json["localId"];
-        Seed();
-    }
+struct Server : fuzzing::FuzzServer {
+    Server() : FuzzServer("query") { Seed(); }
 
     // Scores with ties, and a node whose children order by numbers, text and nothing.
     void Seed() {
@@ -74,37 +47,13 @@ struct Server {
                      std::nullopt);
     }
 
-    cloudserver::ServerSettings settings;
-    std::unique_ptr<cloudserver::SqliteStorage> storage;
-    std::unique_ptr<cloudserver::TokenSigner> signer;
-    std::unique_ptr<cloudserver::MessageHub> hub;
-    std::unique_ptr<cloudserver::CloudApi> api;
-    std::string token, uid;
     std::vector<std::pair<int, std::string>> week;  // (score, key), ascending
 };
 
-// "$UID" in the path becomes the user's id; the user's token rides along unless given.
 cloudserver::CloudApi::Request Parse(std::string_view text, const Server& server) {
     cloudserver::CloudApi::Request request;
     request.method = "GET";
-    const auto question = text.find('?');
-    request.path = std::string(text.substr(0, question));
-    for (auto at = request.path.find("$UID"); at != std::string::npos;
-         at = request.path.find("$UID"))
-        request.path.replace(at, 4, server.uid);
-    auto query =
-        question == std::string_view::npos ? std::string_view() : text.substr(question + 1);
-    while (!query.empty()) {
-        const auto pair = query.substr(0, query.find('&'));
-        const auto eq = pair.find('=');
-        request.params.emplace(
-            std::string(pair.substr(0, eq)),
-            eq == std::string_view::npos ? "" : std::string(pair.substr(eq + 1)));
-        query.remove_prefix(std::min(query.size(), pair.size() + 1));
-    }
-    if (request.params.count("auth") == 0)
-        request.params.emplace("auth", server.token);
-    request.remoteAddress = "fuzz";
+    server.FillTarget(text, request);
     return request;
 }
 

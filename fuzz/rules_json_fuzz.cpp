@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_cloud_api.h"
 #include "platform/services/cloud_limits.h"
 #include "server/lib/access_rules.h"
 #include "server/lib/db_path.h"
@@ -22,10 +23,7 @@ using platform::CloudLimits;
 
 constexpr std::int64_t MAX_SCORE = 1000000;
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using fuzzing::Check;
 
 // Depth counted as the body parser does: a scalar at the path is one level below it.
 void CheckWithinBounds(const nlohmann::json& value, std::size_t depth) {
@@ -57,7 +55,6 @@ void CheckRankingEntry(const nlohmann::json& value) {
 }
 
 }  // namespace
-
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
