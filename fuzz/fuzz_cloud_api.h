@@ -1,8 +1,9 @@
 #pragma once
-// What the cloud server's fuzz targets share: a failed property aborts (so libFuzzer keeps
-// the input), and one in-process server over a temporary SQLite file with a signed-in user.
+// What the cloud server's fuzz targets share: one in-process server over a temporary SQLite
+// file with a signed-in user.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/core/log.h"
 #include "server/lib/cloud_api.h"
 #include "server/lib/message_hub.h"
@@ -20,11 +22,6 @@
 #include "server/lib/token_signer.h"
 
 namespace fuzzing {
-
-inline void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // No limits on sign-ups or writes, so every input meets the rules rather than a rate limit.
 struct FuzzServer {

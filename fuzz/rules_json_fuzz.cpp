@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_cloud_api.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/services/cloud_limits.h"
 #include "server/lib/access_rules.h"
 #include "server/lib/db_path.h"
