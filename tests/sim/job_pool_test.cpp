@@ -13,6 +13,9 @@
 
 namespace {
 
+// A hung worker fails the test in bounded time instead of holding the program.
+constexpr int PATIENCE = 30;
+
 using Sim::JobPool;
 
 std::string Lines(int k) {
@@ -31,7 +34,7 @@ TEST(JobPool, WritesSessionsInTheirOrderWhicheverEndsFirst) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5 * (7 - k)));
                 return Lines(k);
             },
-            out, error);
+            out, error, PATIENCE);
         EXPECT_TRUE(whole) << error;
         std::string expected;
         for (int k = 0; k < 7; ++k)
@@ -65,7 +68,7 @@ TEST(JobPool, AFailedSessionOrALostWorkerFailsTheRun) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
         std::string error;
-        EXPECT_FALSE(JobPool::Run(5, 2, c.session, out, error));
+        EXPECT_FALSE(JobPool::Run(5, 2, c.session, out, error, PATIENCE));
         EXPECT_FALSE(error.empty());
         std::string expected;
         for (int k = 0; k < c.sessionsOut; ++k)

@@ -182,7 +182,9 @@ TEST_F(SimRunnerTest, ARunWhoseLinesCannotBeWrittenFails) {
         std::ostringstream out;
         out.setstate(std::ios::badbit);
         std::ostringstream errors;
-        EXPECT_EQ(Sim::SimMain::Run(Options({"--rounds", "2", "--jobs", jobs}), out, errors), 1);
+        EXPECT_EQ(Sim::SimMain::Run(Options({"--rounds", "2", "--jobs", jobs, "--patience", "60"}),
+                                    out, errors),
+                  1);
         EXPECT_NE(errors.str().find("could not be written"), std::string::npos) << errors.str();
     }
 }
