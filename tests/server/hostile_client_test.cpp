@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "raw_client.h"
 #include "server/lib/token_signer.h"
 #include "server_fixture.h"
 
@@ -22,51 +23,6 @@ using Steady = std::chrono::steady_clock;
 constexpr const char* SECRET = "a-test-secret-of-enough-length";
 // How long a well-behaved client may wait while others attack; generous for two loaded cores.
 constexpr auto LATENCY_BOUND = seconds(2);
-
-// One connection speaking raw bytes, so a request reaches the server exactly as written.
-class Socket {
-public:
-    explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~Socket() { ::close(fd_); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    bool Send(const std::string& bytes) {
-        return connected_ && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-                                 static_cast<ssize_t>(bytes.size());
-    }
-    // Whether the server has answered or closed by now.
-    bool Closed() {
-        pollfd fd{fd_, POLLIN, 0};
-        return ::poll(&fd, 1, 0) > 0;
-    }
-    // The status of the answer, 0 when the server closed without one.
-    int Status(Steady::duration bound) {
-        std::string text;
-        const auto until = Steady::now() + bound;
-        char buffer[4096];
-        while (Steady::now() < until) {
-            pollfd fd{fd_, POLLIN, 0};
-            if (::poll(&fd, 1, 50) <= 0)
-                continue;
-            const auto got = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-        return text.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(text.c_str() + 9) : 0;
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
 
 std::string RawRequest(const std::string& method, const std::string& target,
                        const std::string& body) {
@@ -204,9 +160,9 @@ TEST_F(HostileClients, EachHostileRequestIsRefusedAndStoresNothing) {
     const auto before = Tree();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Socket socket(server->port());
+        RawClient socket(server->port());
         ASSERT_TRUE(socket.Send(RawRequest(row.method, row.target, row.body)));
-        EXPECT_EQ(socket.Status(seconds(5)), row.status);
+        EXPECT_EQ(StatusOf(socket.ReadToClose(seconds(5))), row.status);
         EXPECT_EQ(Tree(), before);
         ExpectServedInTime();
     }
@@ -234,7 +190,7 @@ TEST_F(HostileClients, ASlowClientAndASignupFloodLeaveOthersServed) {
         }
     });
     const std::string request = RawRequest("PUT", Mine("/n.json?auth=" + me.idToken), "1");
-    Socket slow(server->port());
+    RawClient slow(server->port());
     const auto start = Steady::now();
     std::size_t sent = 0;
     bool cutOff = false;
@@ -244,7 +200,7 @@ TEST_F(HostileClients, ASlowClientAndASignupFloodLeaveOthersServed) {
             cutOff = !slow.Send(request.substr(sent, 1));
             ++sent;
         }
-        cutOff = cutOff || slow.Closed();
+        cutOff = cutOff || slow.Answered();
         ExpectServedInTime();
         std::this_thread::sleep_for(milliseconds(100));
     }
