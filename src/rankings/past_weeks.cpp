@@ -48,7 +48,7 @@ std::optional<PastWeeks::WeekList> PastWeeks::ParseWeek(std::string_view text) {
         return std::nullopt;
     WeekList list;
     AppendEntries(week, list);
-    SortByScore(list);
+    RankingManager::SortByScore(list);
     return list;
 }
 
@@ -65,15 +65,10 @@ bool PastWeeks::ParseAll(std::string_view text, std::map<std::string, WeekList>&
         // doubled.
         WeekList list;
         AppendEntries(week, list);
-        SortByScore(list);
+        RankingManager::SortByScore(list);
         weeks[key] = std::move(list);
     }
     return true;
-}
-
-void PastWeeks::SortByScore(WeekList& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const RankingUser& a, const RankingUser& b) { return a.score > b.score; });
 }
 
 }  // namespace Rankings

@@ -39,9 +39,6 @@ public:
     // held for it; false when the text is not an object. A week or an entry that is not an
     // object is left out.
     static bool ParseAll(std::string_view text, std::map<std::string, WeekList>& weeks);
-
-    // Highest score first; equal scores keep their order.
-    static void SortByScore(WeekList& list);
 };
 
 }  // namespace Rankings

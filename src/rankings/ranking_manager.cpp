@@ -139,6 +139,11 @@ void RankingManager::SetScore(CALLBACK_BOOLEAN callback, const std::string& disp
     RefreshRanking();
 }
 
+void RankingManager::SortByScore(std::vector<RankingUser>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RankingUser& a, const RankingUser& b) { return a.score > b.score; });
+}
+
 void RankingManager::RefreshRanking() {
     const std::string uid = App::AppCommon::CLOUD_UID();
     const bool signedIn = !uid.empty();
@@ -147,9 +152,8 @@ void RankingManager::RefreshRanking() {
         if (signedIn && entry.id == uid && entry.score < best)
             entry.score = best;
     }
-    // Stable, so equal scores keep the order they came in and a refresh moves nobody.
-    std::stable_sort(rankingDataList.begin(), rankingDataList.end(),
-                     [](const RankingUser& a, const RankingUser& b) { return a.score > b.score; });
+    // A refresh moves nobody among equal scores.
+    SortByScore(rankingDataList);
     if (rankingDataList.size() > static_cast<size_t>(RANKING_CNT))
         rankingDataList.resize(static_cast<size_t>(RANKING_CNT));
     MVUser::LastRanking(0);

@@ -59,6 +59,8 @@ public:
     // Folds the player's best into the list, sorts, trims and ranks it, and sets
     // MVUser::LastRanking.
     static void RefreshRanking();
+    // Highest score first; stable, so equal scores keep the order they came in.
+    static void SortByScore(std::vector<RankingUser>& list);
     // Today's device copy of the current week as the list; false when there is none.
     static bool LoadFromLocal();
     static void SaveToLocal();
