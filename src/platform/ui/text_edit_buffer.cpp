@@ -33,9 +33,12 @@ int TextEditBuffer::caretCodePoints() const {
 std::string_view TextEditBuffer::Fit(std::string_view text, std::size_t codePoints) {
     if (CountCodePoints(text) <= codePoints)
         return text;
+    // Counted cluster by cluster, so a long paste is cut in one pass.
     std::size_t cut = 0;
+    std::size_t counted = 0;
     for (std::size_t stop : GraphemeBreaks::Boundaries(text)) {
-        if (CountCodePoints(text.substr(0, stop)) > codePoints)
+        counted += CountCodePoints(text.substr(cut, stop - cut));
+        if (counted > codePoints)
             break;
         cut = stop;
     }
