@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +43,13 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
-        // "listening on http://127.0.0.1:PORT/", or the end of the pipe when the start fails.
+        // "listening on http://127.0.0.1:PORT/", or the end of the pipe when the start fails;
+        // a server that says nothing for 30 s is taken as failed.
+        pollfd ready{out[0], POLLIN, 0};
+        const bool spoke = ::poll(&ready, 1, 30000) > 0;
         FILE* in = ::fdopen(out[0], "r");
         char line[256] = {};
-        if (std::fgets(line, sizeof line, in) != nullptr) {
+        if (spoke && std::fgets(line, sizeof line, in) != nullptr) {
             const std::string text = line;
             port_ = std::atoi(text.c_str() + text.rfind(':') + 1);
         }
