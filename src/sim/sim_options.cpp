@@ -125,8 +125,9 @@ const char* SimOptions::Usage() {
            "  --jobs N            split the rounds or players over N processes (default 1)\n"
            "  --patience S        fail the run when a worker finishes no session for S seconds\n"
            "  --player NAME       average (default), good or perfect\n"
-           "  --items LIST        equip these items every round: 1,2,3 or bomb,same-food,shield\n"
-           "  --continue          buy the continuation with coins in every round\n"
+           "  --items LIST        with --rounds, equip these items every round: 1,2,3 or\n"
+           "                      bomb,same-food,shield\n"
+           "  --continue          with --rounds, buy the continuation with coins in every round\n"
            "  --videos            the ads on, and every video offered watched\n"
            "  --players N         players for --days (default 1)\n"
            "  --rounds-per-day N  rounds each day for --days (default 10)\n"
@@ -161,6 +162,11 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (!modeGiven && !options.showHelp) {
         error = "say --rounds N, --days N or --tables";
+        return std::nullopt;
+    }
+    // A day's player pays for its rounds from its own coins, so it cannot be told to buy.
+    if (options.days > 0 && (!options.items.empty() || options.buyContinue)) {
+        error = "--items and --continue go with --rounds";
         return std::nullopt;
     }
     return options;

@@ -53,6 +53,8 @@ TEST(SimOptions, RefusesWhatItCannotPlay) {
         {{"--rounds", "5", "--bread-level", "11"}, "a level past the top"},
         {{"--rounds", "5", "--totals-at", "0"}, "a level below the first"},
         {{"--rounds", "5", "--fast"}, "an unknown flag"},
+        {{"--days", "5", "--items", "3"}, "items for days, whose player buys what it affords"},
+        {{"--days", "5", "--continue"}, "a bought continuation for days"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
