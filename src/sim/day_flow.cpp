@@ -157,10 +157,7 @@ bool DayFlow::PlayRound(int round, DayRecord& day, std::ostream& out) {
     const long long index =
         (static_cast<long long>(player_) * options_.days + (day.day - 1)) * options_.roundsPerDay +
         round;
-    RoundPlan plan;
-    plan.model = options_.model;
-    plan.gameSeed = SimRunner::GameSeed(options_.seed, index);
-    plan.botSeed = SimRunner::BotSeed(plan.gameSeed);
+    const RoundPlan plan = SimRunner::PlanFor(options_, SimRunner::GameSeed(options_.seed, index));
     RoundFlow flow(game_, plan, options_.videos);
     RoundRecord record;
     record.index = index;

@@ -62,13 +62,13 @@ long long SimRunner::RoundsIn(int k) const {
     return static_cast<long long>(options_.days) * options_.roundsPerDay;
 }
 
-RoundPlan SimRunner::PlanFor(std::uint32_t gameSeed) const {
+RoundPlan SimRunner::PlanFor(const SimOptions& options, std::uint32_t gameSeed) {
     RoundPlan plan;
-    plan.model = options_.model;
+    plan.model = options.model;
     plan.gameSeed = gameSeed;
     plan.botSeed = BotSeed(gameSeed);
-    plan.items = options_.items;
-    plan.buyContinue = options_.buyContinue;
+    plan.items = options.items;
+    plan.buyContinue = options.buyContinue;
     return plan;
 }
 
@@ -111,7 +111,7 @@ bool SimRunner::RunRounds(int k, HeadlessGame& game, std::ostream& out) {
     for (long long i = first; i < first + RoundsIn(k); ++i) {
         if (MVUser::Cash() < ROUND_PURSE)
             MVUser::Cash(ROUND_PURSE);
-        RoundPlan plan = PlanFor(GameSeed(options_.seed, i));
+        RoundPlan plan = PlanFor(options_, GameSeed(options_.seed, i));
         plan.totalsAtLevels = options_.totalsAt;
         RoundFlow flow(game, plan, options_.videos);
         RoundRecord record;

@@ -30,11 +30,13 @@ public:
     // played again alone; the bot's is drawn from it.
     static std::uint32_t GameSeed(std::uint32_t seed, long long i);
     static std::uint64_t BotSeed(std::uint32_t gameSeed);
+    // The round the options ask for, played on the game seed: the player model, the items
+    // and the continuation, in round and in day runs alike.
+    static RoundPlan PlanFor(const SimOptions& options, std::uint32_t gameSeed);
 
 private:
     bool RunRounds(int k, HeadlessGame& game, std::ostream& out);
     bool RunDays(int player, HeadlessGame& game, std::ostream& out);
-    RoundPlan PlanFor(std::uint32_t gameSeed) const;
 
     SimOptions options_;
 };
