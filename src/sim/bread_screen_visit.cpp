@@ -23,8 +23,6 @@ namespace {
 using MetaGame::BreadProgress;
 using MetaGame::PopupBreadLevelup;
 
-constexpr double SCREEN_SECONDS = 15.0;
-constexpr double VIDEO_SECONDS = 30.0;
 // Wheel turns to bring a row into reach: eight rows in a list that shows three and a half.
 constexpr int SCROLL_ATTEMPTS = 16;
 constexpr int FRAMES_AFTER_WHEEL = 3;
@@ -45,20 +43,21 @@ bool AtMaximum(int idx) {
 }  // namespace
 
 bool BreadScreenVisit::Fail(std::string why) {
-    error_ = std::move(why) + " (" + Screens::Describe() + ")";
+    error_ = Screens::Stuck(std::move(why));
     return false;
 }
 
 bool BreadScreenVisit::Visit(DayRecord& day) {
-    const bool opened = game_.TapWhenReachable(
-                            [] {
-                                const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
-                                return clear != nullptr && clear->m_Bottom != nullptr
-                                           ? clear->m_Bottom->FindChild("Bread")
-                                           : nullptr;
-                            },
-                            SCREEN_SECONDS) &&
-                        game_.StepUntil(Screens::InFront<PopupBreadLevelup>, SCREEN_SECONDS);
+    const bool opened =
+        game_.TapWhenReachable(
+            [] {
+                const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
+                return clear != nullptr && clear->m_Bottom != nullptr
+                           ? clear->m_Bottom->FindChild("Bread")
+                           : nullptr;
+            },
+            Screens::SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::InFront<PopupBreadLevelup>, Screens::SCREEN_SECONDS);
     if (!opened)
         return Fail("the bread screen did not open");
     if (!UpgradeAll(day))
@@ -111,25 +110,25 @@ bool BreadScreenVisit::Upgrade(int idx, platform::GameObject* button, DayRecord&
     const int bread = idx + 1;
     const int level = MVUser::BreadLV(bread);
     const int cash = MVUser::Cash();
-    if (!game_.TapWhenReachable([button] { return button; }, SCREEN_SECONDS) ||
-        !game_.StepUntil(Screens::InFront<MetaGame::PopupLevelUp>, SCREEN_SECONDS))
+    if (!game_.TapWhenReachable([button] { return button; }, Screens::SCREEN_SECONDS) ||
+        !game_.StepUntil(Screens::InFront<MetaGame::PopupLevelUp>, Screens::SCREEN_SECONDS))
         return Fail("the level-up dialog of bread " + std::to_string(bread) + " did not open");
-    const bool upgraded =
-        game_.TapWhenReachable(
-            [] {
-                const auto* dialog = Screens::Front<MetaGame::PopupLevelUp>();
-                return dialog != nullptr ? dialog->SubmitButton() : nullptr;
-            },
-            SCREEN_SECONDS) &&
-        game_.StepUntil([bread, level] { return MVUser::BreadLV(bread) > level; }, SCREEN_SECONDS);
+    const bool upgraded = game_.TapWhenReachable(
+                              [] {
+                                  const auto* dialog = Screens::Front<MetaGame::PopupLevelUp>();
+                                  return dialog != nullptr ? dialog->SubmitButton() : nullptr;
+                              },
+                              Screens::SCREEN_SECONDS) &&
+                          game_.StepUntil([bread, level] { return MVUser::BreadLV(bread) > level; },
+                                          Screens::SCREEN_SECONDS);
     if (!upgraded)
         return Fail("the upgrade of bread " + std::to_string(bread) + " did not take");
     day.coinsOnUpgrades += cash - MVUser::Cash();
     ++day.upgrades;
     const bool closed =
         game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupLevelUp>("Card/Close"); },
-                               SCREEN_SECONDS) &&
-        game_.StepUntil(Screens::InFront<PopupBreadLevelup>, SCREEN_SECONDS);
+                               Screens::SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::InFront<PopupBreadLevelup>, Screens::SCREEN_SECONDS);
     return closed || Fail("the level-up dialog did not close");
 }
 
@@ -169,13 +168,13 @@ bool BreadScreenVisit::BuyCard(int slot, DayRecord& day) {
     const int cards = shop.item_cnts[i];
     const std::string name = video ? "BuyItemWithAds" : "BuyItem" + std::to_string(slot);
     const bool bought =
-        game_.TapWhenReachable([&name] { return ScreenButton(name); }, SCREEN_SECONDS) &&
+        game_.TapWhenReachable([&name] { return ScreenButton(name); }, Screens::SCREEN_SECONDS) &&
         game_.StepUntil(
             [slot] {
                 const PopupBreadLevelup* open = Screen();
                 return open != nullptr && open->_data.IsBought(slot);
             },
-            video ? VIDEO_SECONDS : SCREEN_SECONDS);
+            video ? Screens::VIDEO_SECONDS : Screens::SCREEN_SECONDS);
     if (!bought)
         return Fail("card slot " + std::to_string(slot) + " could not be bought");
     day.coinsOnCards += cash - MVUser::Cash();
@@ -186,8 +185,8 @@ bool BreadScreenVisit::BuyCard(int slot, DayRecord& day) {
 bool BreadScreenVisit::Close() {
     const bool closed =
         game_.TapWhenReachable([] { return Screens::Child<PopupBreadLevelup>("Card/Close"); },
-                               SCREEN_SECONDS) &&
-        game_.StepUntil(Screens::InFront<MetaGame::PopupStageClear>, SCREEN_SECONDS);
+                               Screens::SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::InFront<MetaGame::PopupStageClear>, Screens::SCREEN_SECONDS);
     return closed || Fail("the bread screen did not close");
 }
 

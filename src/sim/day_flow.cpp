@@ -21,8 +21,6 @@ namespace {
 
 using MetaGame::PopupRewardAlert;
 
-constexpr double SCREEN_SECONDS = 15.0;
-constexpr double VIDEO_SECONDS = 30.0;
 // A notice may follow a reward as it closes; the lobby counts as reached once it stays.
 constexpr double SETTLE_SECONDS = 0.5;
 constexpr int MAX_POPUPS = 8;
@@ -30,7 +28,7 @@ constexpr int MAX_POPUPS = 8;
 }  // namespace
 
 bool DayFlow::Fail(std::string why) {
-    error_ = std::move(why) + " (" + Screens::Describe() + ")";
+    error_ = Screens::Stuck(std::move(why));
     return false;
 }
 
@@ -64,7 +62,7 @@ bool DayFlow::ClaimDailyBonus(DayRecord& day) {
     if (options_.videos && !LoadVideo())
         return false;
     const int cash = MVUser::Cash();
-    if (!game_.TapWhenReachable(Screens::DailyBonusButton, SCREEN_SECONDS))
+    if (!game_.TapWhenReachable(Screens::DailyBonusButton, Screens::SCREEN_SECONDS))
         return Fail("the daily bonus button did not come");
     if (!DismissRewards(options_.videos))
         return false;
@@ -73,16 +71,17 @@ bool DayFlow::ClaimDailyBonus(DayRecord& day) {
 }
 
 bool DayFlow::OpenCashShop() {
-    const bool opened = game_.TapWhenReachable(Screens::CoinCounterPlus, SCREEN_SECONDS) &&
-                        game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, SCREEN_SECONDS);
+    const bool opened =
+        game_.TapWhenReachable(Screens::CoinCounterPlus, Screens::SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, Screens::SCREEN_SECONDS);
     return opened || Fail("the cash shop did not open");
 }
 
 bool DayFlow::CloseCashShop() {
     const bool closed =
         game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupCashShop>("Card/Close"); },
-                               SCREEN_SECONDS) &&
-        game_.StepUntil(Screens::AtTheTitle, SCREEN_SECONDS);
+                               Screens::SCREEN_SECONDS) &&
+        game_.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
     return closed || Fail("the cash shop did not close");
 }
 
@@ -93,7 +92,7 @@ bool DayFlow::LoadVideo() {
         return true;
     if (!OpenCashShop())
         return false;
-    if (!game_.StepUntil(App::AdManager::IsLoadedRewardBasedVideo, VIDEO_SECONDS))
+    if (!game_.StepUntil(App::AdManager::IsLoadedRewardBasedVideo, Screens::VIDEO_SECONDS))
         return Fail("no video loaded for the daily bonus");
     return CloseCashShop();
 }
@@ -111,11 +110,11 @@ bool DayFlow::WatchShopVideo(DayRecord& day) {
                     const auto* open = Screens::Front<MetaGame::PopupCashShop>();
                     return open != nullptr ? open->m_AdsBtn : nullptr;
                 },
-                SCREEN_SECONDS) &&
-            game_.StepUntil(Screens::InFront<PopupRewardAlert>, VIDEO_SECONDS) &&
+                Screens::SCREEN_SECONDS) &&
+            game_.StepUntil(Screens::InFront<PopupRewardAlert>, Screens::VIDEO_SECONDS) &&
             game_.TapWhenReachable([] { return Screens::Child<PopupRewardAlert>("Card/Ok"); },
-                                   SCREEN_SECONDS) &&
-            game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, SCREEN_SECONDS);
+                                   Screens::SCREEN_SECONDS) &&
+            game_.StepUntil(Screens::InFront<MetaGame::PopupCashShop>, Screens::SCREEN_SECONDS);
         if (!paid)
             return Fail("the cash shop's video did not pay");
     }
@@ -130,7 +129,7 @@ bool DayFlow::DismissRewards(bool takeExtra) {
                 return Screens::AtTheTitle() || Screens::InFront<PopupRewardAlert>() ||
                        Screens::InFront<MetaGame::PopupAlert>();
             },
-            VIDEO_SECONDS);
+            Screens::VIDEO_SECONDS);
         if (!shown)
             return Fail("a reward popup did not come");
         if (Screens::AtTheTitle()) {
@@ -142,12 +141,13 @@ bool DayFlow::DismissRewards(bool takeExtra) {
         const auto* reward = Screens::Front<PopupRewardAlert>();
         if (reward != nullptr && takeExtra && game_.finger().CanReach(reward->m_ExtarBonus)) {
             takeExtra = false;
-            game_.TapWhenReachable([reward] { return reward->m_ExtarBonus; }, SCREEN_SECONDS);
+            game_.TapWhenReachable([reward] { return reward->m_ExtarBonus; },
+                                   Screens::SCREEN_SECONDS);
             continue;
         }
         const auto ok = reward != nullptr ? Screens::Child<PopupRewardAlert>("Card/Ok")
                                           : Screens::Child<MetaGame::PopupAlert>("Card/Ok");
-        if (!game_.TapWhenReachable([ok] { return ok; }, SCREEN_SECONDS))
+        if (!game_.TapWhenReachable([ok] { return ok; }, Screens::SCREEN_SECONDS))
             return Fail("a reward popup could not be closed");
     }
     return Fail("the reward popups did not end");
@@ -196,8 +196,8 @@ bool DayFlow::GoHome() {
                               const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
                               return clear != nullptr ? clear->m_Home : nullptr;
                           },
-                          SCREEN_SECONDS) &&
-                      game_.StepUntil(Screens::AtTheTitle, SCREEN_SECONDS);
+                          Screens::SCREEN_SECONDS) &&
+                      game_.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
     return home || Fail("the result screen did not lead home");
 }
 

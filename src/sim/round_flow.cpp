@@ -30,8 +30,6 @@ using MetaGame::PopupGift;
 using MetaGame::PopupStageClear;
 using MetaGame::PopupStageFail;
 
-// The longest a screen may take to come, or a button to become reachable.
-constexpr double SCREEN_SECONDS = 15.0;
 // 60 s and 15 s of clock, the slides, item sequences and the fail sequences that stop it.
 constexpr double ROUND_SECONDS = 400.0;
 // The player reads the offer before answering it.
@@ -40,8 +38,6 @@ constexpr double REACTION_SECONDS = 0.5;
 constexpr double SKIP_AFTER_SECONDS = 0.8;
 // The stage-clear interstitial loads at once when the ads answer at once.
 constexpr double INTERSTITIAL_SECONDS = 1.0;
-// A video's report comes a second after its reward.
-constexpr double VIDEO_SECONDS = 30.0;
 
 int PiecesHeld() {
     int pieces = 0;
@@ -56,7 +52,7 @@ RoundFlow::RoundFlow(HeadlessGame& game, RoundPlan plan, bool videos)
     : game_(game), plan_(std::move(plan)), videos_(videos), rng_(plan_.botSeed ^ 0x9e3779b9u) {}
 
 bool RoundFlow::Fail(std::string why) {
-    error_ = std::move(why) + " (" + Screens::Describe() + ")";
+    error_ = Screens::Stuck(std::move(why));
     return false;
 }
 
@@ -72,7 +68,7 @@ bool RoundFlow::Play(RoundRecord& record) {
     const int giftPointBefore = MVUser::GiftPoint();
     platform::Random::InitState(plan_.gameSeed);
     if (!game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupItemShop>("Card/Ok"); },
-                                SCREEN_SECONDS))
+                                Screens::SCREEN_SECONDS))
         return Fail("the item shop's start button did not come");
     record.shieldEquipped = MetaGame::ItemStock::IsEquipped(3);
     if (!PlayTheRound(record))
@@ -82,9 +78,9 @@ bool RoundFlow::Play(RoundRecord& record) {
 }
 
 bool RoundFlow::OpenItemShop() {
-    if (!game_.TapWhenReachable([] { return Screens::PlayButton(); }, SCREEN_SECONDS))
+    if (!game_.TapWhenReachable([] { return Screens::PlayButton(); }, Screens::SCREEN_SECONDS))
         return Fail("the lobby's play button did not come");
-    if (!game_.StepUntil(Screens::InFront<MetaGame::PopupItemShop>, SCREEN_SECONDS))
+    if (!game_.StepUntil(Screens::InFront<MetaGame::PopupItemShop>, Screens::SCREEN_SECONDS))
         return Fail("the item shop did not open");
     return true;
 }
@@ -97,13 +93,14 @@ bool RoundFlow::Equip(int item, bool wanted) {
             return true;
         if (!game_.TapWhenReachable(
                 [&select] { return Screens::Child<MetaGame::PopupItemShop>(select); },
-                SCREEN_SECONDS))
+                Screens::SCREEN_SECONDS))
             return Fail("the item shop's item " + std::to_string(item) + " did not come");
         if (!Screens::InFront<MetaGame::PopupItemBuy>())
             continue;
         if (!game_.TapWhenReachable(
-                [] { return Screens::Child<MetaGame::PopupItemBuy>("Card/Ok"); }, SCREEN_SECONDS) ||
-            !game_.StepUntil(Screens::InFront<MetaGame::PopupItemShop>, SCREEN_SECONDS))
+                [] { return Screens::Child<MetaGame::PopupItemBuy>("Card/Ok"); },
+                Screens::SCREEN_SECONDS) ||
+            !game_.StepUntil(Screens::InFront<MetaGame::PopupItemShop>, Screens::SCREEN_SECONDS))
             return Fail("the item offer for item " + std::to_string(item) + " did not close");
     }
     return MetaGame::ItemStock::IsEquipped(item) == wanted ||
@@ -144,18 +141,19 @@ bool RoundFlow::AnswerOffer(bool& continued) {
             return offer->m_Coin != nullptr && offer->m_Coin->activeSelf() ? offer->m_Coin
                                                                            : offer->m_Ad;
         },
-        SCREEN_SECONDS);
+        Screens::SCREEN_SECONDS);
     if (!answered)
         return Fail("the continue offer's buttons did not come");
     if (extend) {
         // The round goes on once the player has read that the continuation was granted.
-        if (!game_.StepUntil(Screens::InFront<MetaGame::PopupAlert>, VIDEO_SECONDS) ||
+        if (!game_.StepUntil(Screens::InFront<MetaGame::PopupAlert>, Screens::VIDEO_SECONDS) ||
             !game_.TapWhenReachable([] { return Screens::Child<MetaGame::PopupAlert>("Card/Ok"); },
-                                    SCREEN_SECONDS))
+                                    Screens::SCREEN_SECONDS))
             return Fail("the continuation's notice did not come");
         continued = true;
     }
-    return game_.StepUntil([] { return !InGame::UIController::IsOfferOpen(); }, SCREEN_SECONDS) ||
+    return game_.StepUntil([] { return !InGame::UIController::IsOfferOpen(); },
+                           Screens::SCREEN_SECONDS) ||
            Fail("the continue offer did not close");
 }
 
@@ -195,7 +193,7 @@ bool RoundFlow::FinishResult() {
                        game_.finger().CanReach(clear->m_GiftOn) ||
                        (videos_ && Screens::InterstitialClose() != nullptr);
             },
-            SCREEN_SECONDS);
+            Screens::SCREEN_SECONDS);
         if (!ready)
             return Fail("the result screen's buttons did not come");
         if (videos_ && Screens::InterstitialClose() != nullptr) {
@@ -220,8 +218,9 @@ bool RoundFlow::AwaitInterstitial() {
 
 bool RoundFlow::CloseInterstitial() {
     const bool closed =
-        game_.TapWhenReachable(Screens::InterstitialClose, SCREEN_SECONDS) &&
-        game_.LookUntil([] { return Screens::InterstitialClose() == nullptr; }, SCREEN_SECONDS);
+        game_.TapWhenReachable(Screens::InterstitialClose, Screens::SCREEN_SECONDS) &&
+        game_.LookUntil([] { return Screens::InterstitialClose() == nullptr; },
+                        Screens::SCREEN_SECONDS);
     return closed || Fail("the interstitial did not close");
 }
 
@@ -233,8 +232,8 @@ bool RoundFlow::OpenGiftBox() {
                 const auto* clear = Screens::Front<PopupStageClear>();
                 return clear != nullptr ? clear->m_GiftOn : nullptr;
             },
-            SCREEN_SECONDS) ||
-        !game_.StepUntil(Screens::InFront<PopupGift>, SCREEN_SECONDS))
+            Screens::SCREEN_SECONDS) ||
+        !game_.StepUntil(Screens::InFront<PopupGift>, Screens::SCREEN_SECONDS))
         return Fail("the gift box did not open");
     const int first = std::uniform_int_distribution<int>(0, PopupGift::BOXES - 1)(rng_);
     if (!Pick(first))
@@ -245,7 +244,7 @@ bool RoundFlow::OpenGiftBox() {
                     const auto* gift = Screens::Front<PopupGift>();
                     return gift != nullptr ? gift->m_Extra : nullptr;
                 },
-                SCREEN_SECONDS))
+                Screens::SCREEN_SECONDS))
             return Fail("the gift box's video button did not come");
         // Watched: the box waits for its second pick, with no way out until then.
         if (!game_.StepUntil(
@@ -254,7 +253,7 @@ bool RoundFlow::OpenGiftBox() {
                     return gift != nullptr && !gift->m_Extra->activeSelf() &&
                            !gift->m_Close->activeSelf();
                 },
-                VIDEO_SECONDS))
+                Screens::VIDEO_SECONDS))
             return Fail("the gift box's video did not pay");
         const int second =
             (first + 1 + std::uniform_int_distribution<int>(0, 1)(rng_)) % PopupGift::BOXES;
@@ -265,8 +264,8 @@ bool RoundFlow::OpenGiftBox() {
     if (gift == nullptr)
         return Fail("the gift box went away before it was left");
     platform::GameObject* leave = videos_ ? gift->m_OK : gift->m_Close;
-    if (!game_.TapWhenReachable([leave] { return leave; }, SCREEN_SECONDS) ||
-        !game_.StepUntil(Screens::InFront<PopupStageClear>, SCREEN_SECONDS))
+    if (!game_.TapWhenReachable([leave] { return leave; }, Screens::SCREEN_SECONDS) ||
+        !game_.StepUntil(Screens::InFront<PopupStageClear>, Screens::SCREEN_SECONDS))
         return Fail("the gift box did not close");
     giftOpened_ = true;
     giftCoins_ = MVUser::Cash() - cashBefore;
@@ -280,7 +279,7 @@ bool RoundFlow::Pick(int box) {
                    const auto* gift = Screens::Front<PopupGift>();
                    return gift != nullptr ? gift->m_Reward[static_cast<size_t>(box)] : nullptr;
                },
-               SCREEN_SECONDS) ||
+               Screens::SCREEN_SECONDS) ||
            Fail("the gift box's boxes did not come");
 }
 

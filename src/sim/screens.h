@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "metagame/popup.h"
 #include "metagame/popup_manager.h"
@@ -14,6 +15,11 @@ namespace Sim {
 // the popup in front and the objects on it.
 class Screens {
 public:
+    // The longest a screen may take to come, or a button to become reachable.
+    static constexpr double SCREEN_SECONDS = 15.0;
+    // A video's report comes a second after its reward.
+    static constexpr double VIDEO_SECONDS = 30.0;
+
     // The popup in front when it is a T itself, not a popup derived from T.
     template <typename T>
     static T* Front() {
@@ -42,6 +48,8 @@ public:
     static platform::GameObject* CoinCounterPlus();
     // What stands in front, for the reason of a flow that got stuck.
     static std::string Describe();
+    // `why` with what stands in front.
+    static std::string Stuck(std::string why) { return std::move(why) + " (" + Describe() + ")"; }
     // The stage-clear interstitial's close button while it is shown.
     static platform::GameObject* InterstitialClose();
 };

@@ -19,7 +19,6 @@ namespace {
 
 // Rounds without progression pay their items and continuations from a purse kept this full.
 constexpr int ROUND_PURSE = 100'000;
-constexpr double SCREEN_SECONDS = 15.0;
 
 // A Monday morning: every run starts on the same date, so a seeded run plays the same.
 platform::LocalTime StartTime() {
@@ -130,8 +129,8 @@ bool SimRunner::RunRounds(int k, HeadlessGame& game, std::ostream& out) {
                                   const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
                                   return clear != nullptr ? clear->m_Home : nullptr;
                               },
-                              SCREEN_SECONDS) &&
-                          game.StepUntil(Screens::AtTheTitle, SCREEN_SECONDS);
+                              Screens::SCREEN_SECONDS) &&
+                          game.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
         if (!home) {
             WriteError(out, i, plan.gameSeed, "the result screen did not lead home");
             return false;
