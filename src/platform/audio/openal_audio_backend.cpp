@@ -114,23 +114,23 @@ private:
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open() {
+    // Asked for, not left to the library: newer OpenAL Soft releases leave the limiter off
+    // for float output, and the system mixer then clips what the headroom did not hold.
+    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool canLimit = false;
     {
         AudioLibraryLog quiet;
         device = alcOpenDevice(nullptr);
+        if (device != nullptr) {
+            canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+            context = alcCreateContext(device, canLimit ? limited : nullptr);
+        }
     }
     if (device == nullptr) {
         Log::Info("Audio: OpenAL found no output device");
         return nullptr;
-    }
-    // Asked for, not left to the library: newer OpenAL Soft releases leave the limiter off
-    // for float output, and the system mixer then clips what the headroom did not hold.
-    const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
-    ALCcontext* context = nullptr;
-    {
-        AudioLibraryLog quiet;
-        context = alcCreateContext(device, canLimit ? limited : nullptr);
     }
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         Log::Info("Audio: OpenAL could not create a context on its output device");
