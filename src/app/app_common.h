@@ -177,6 +177,8 @@ public:
     static void PushToken(const std::string& token);
     void ShareNative(const std::string& contents);
     void ShareNativeWithFile(const std::string& path);
+    // Where a screen writes the picture it shares: one file in the data folder.
+    static std::string SharePicturePath();
     void SendEmail();
     // The URL SendEmail opens: mailto with the escaped subject and body, the user-info
     // prefix escaped too.

@@ -6,6 +6,7 @@
 
 #include "app/app_common.h"
 #include "app/popup_manager_entry.h"
+#include "platform/core/folders.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/services/analytics.h"
@@ -74,6 +75,10 @@ void AppCommon::ShareNative(const std::string& contents) {
     platform::Log::Info(text);
     platform::ShareSheet::ShareText(text, SHARE_TARGET);
     MetaGame::PopupManagerEntry::ShowToast(ExtensionMethod::Locale(KEY_SHARE_COPIED));
+}
+
+std::string AppCommon::SharePicturePath() {
+    return platform::Folders::PersistentDataPath() + "/share.png";
 }
 
 void AppCommon::ShareNativeWithFile(const std::string& path) {

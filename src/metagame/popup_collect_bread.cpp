@@ -35,7 +35,7 @@ std::string PopupCollectBread::TexturePath(InGame::EBread bread) {
 }
 
 std::string PopupCollectBread::SharePath() {
-    return platform::Folders::PersistentDataPath() + "/" + SHARE_FILE;
+    return App::AppCommon::SharePicturePath();
 }
 
 void PopupCollectBread::OnEnable() {

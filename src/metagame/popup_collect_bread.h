@@ -21,7 +21,6 @@ public:
     METAGAME_POPUP(PopupCollectBread);
 
     static constexpr int BREADS = 8;
-    static constexpr const char* SHARE_FILE = "share.png";
     static constexpr const char* KEY_TITLE = "COLLECTION_TITLE";
     static constexpr const char* KEY_CLOSE = "UI_CLOSE";
     static constexpr const char* KEY_SHARE = "UI_SHARE";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_common.h"
 #include "app/sound_manager.h"
 #include "ingame/play_data.h"
 #include "ingame/sprite_import.h"
@@ -63,7 +64,7 @@ platform::Routine PopupBestRecord::Co_Shot() {
     co_await platform::NextFrame();
     platform::Folders::EnsureDirectory(platform::Folders::PersistentDataPath());
     if (platform::Application* app = platform::Application::Current())
-        app->Capture(platform::Folders::PersistentDataPath() + "/" + SHARE_FILE);
+        app->Capture(App::AppCommon::SharePicturePath());
     co_await platform::NextFrame();
     co_await platform::NextFrame();
     SetActive(m_ShareTitle, false);

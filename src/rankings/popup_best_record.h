@@ -29,7 +29,6 @@ public:
     static constexpr float ROW_AT_TENS = 44.0f;
     static constexpr float ROW_AT_ONES = 54.0f;
     static constexpr const char* DIGIT_SPRITE = "txt_lv_{0}";
-    static constexpr const char* SHARE_FILE = "share.png";
     static constexpr const char* ROUTINE_SHOT = "Co_Shot";
 
     platform::GameObject* m_ShareTitle = nullptr;

@@ -47,10 +47,6 @@ std::string PopupHallOfFame::SnapshotCopyPath() {
     return platform::Folders::PersistentDataPath() + SNAPSHOT_COPY;
 }
 
-std::string PopupHallOfFame::SharePath() {
-    return platform::Folders::PersistentDataPath() + "/" + SHARE_FILE;
-}
-
 void PopupHallOfFame::OnEnable() {
     SetText(m_Heading, ExtensionMethod::Locale(KEY_HEADING));
     RestoreScreenMode();
@@ -262,11 +258,11 @@ platform::Routine PopupHallOfFame::Co_Share() {
     co_await platform::NextFrame();
     platform::Folders::EnsureDirectory(platform::Folders::PersistentDataPath());
     platform::Application* app = platform::Application::Current();
-    const bool captured = app != nullptr && app->Capture(SharePath());
+    const bool captured = app != nullptr && app->Capture(App::AppCommon::SharePicturePath());
     co_await platform::NextFrame();
     App::AppCommon* root = App::AppCommon::instance();
     if (captured && root != nullptr)
-        root->ShareNativeWithFile(SharePath());
+        root->ShareNativeWithFile(App::AppCommon::SharePicturePath());
     co_await platform::NextFrame();
     RestoreScreenMode();
     UpdateArrows();

@@ -35,7 +35,6 @@ public:
     // Where a downloaded all-weeks text is kept: the install folder may be read-only.
     static constexpr const char* SNAPSHOT_COPY = "/lastRanking.txt";
     static constexpr const char* COPY_PREFIX = "/lastRanking_";
-    static constexpr const char* SHARE_FILE = "share.png";
     static constexpr float SHARE_TEXT_DELAY = 3.0f;
     static constexpr const char* KEY_HEADING = "UI_HALL_OF_FAME_TITLE";
     static constexpr const char* KEY_LINE = "UI_HALL_OF_FAME_LINE";
@@ -76,7 +75,6 @@ public:
     static std::string ShareText(const std::string& title, const WeekList& list);
     static std::string DeviceCopyPath(const std::string& key);
     static std::string SnapshotCopyPath();
-    static std::string SharePath();
 
 protected:
     void OnEnable() override;
