@@ -22,11 +22,11 @@ using Style = PopupLayout::LabelStyle;
 // x -168, the name from x -136 to 70, the score from 70 to 188; text 3 above the middle.
 constexpr Vector2 PLATE_SIZE{CellRankingLayout::ROW_WIDTH, 60.0f};
 constexpr float TEXT_Y = 3.0f;
-constexpr Vector2 RANK_AT{-168.0f, TEXT_Y};
+constexpr Vector2 RANK_AT{CellRankingLayout::RANK_X, TEXT_Y};
 constexpr Vector2 RANK_SIZE{40.0f, 30.0f};
 constexpr Vector2 NAME_AT{-30.0f, TEXT_Y};
 constexpr Vector2 NAME_SIZE{196.0f, 34.0f};
-constexpr Vector2 SCORE_AT{126.0f, TEXT_Y};
+constexpr Vector2 SCORE_AT{CellRankingLayout::SCORE_X, TEXT_Y};
 constexpr Vector2 SCORE_SIZE{108.0f, 34.0f};
 constexpr float RANK_FONT = 20.0f;
 constexpr float NAME_FONT = 20.0f;
