@@ -187,18 +187,11 @@ bool DayFlow::PlayRound(int round, DayRecord& day, std::ostream& out) {
     }
     if (firstUpgradeRound_ == 0 && day.upgrades > 0)
         firstUpgradeRound_ = static_cast<int>(roundsPlayed_);
-    return GoHome();
-}
-
-bool DayFlow::GoHome() {
-    const bool home = game_.TapWhenReachable(
-                          [] {
-                              const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
-                              return clear != nullptr ? clear->m_Home : nullptr;
-                          },
-                          Screens::SCREEN_SECONDS) &&
-                      game_.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
-    return home || Fail("the result screen did not lead home");
+    if (!flow.GoHome()) {
+        error_ = flow.error();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Sim

@@ -38,7 +38,6 @@ private:
     // Answers reward popups and notices until the lobby stands alone again.
     bool DismissRewards(bool takeExtra);
     bool PlayRound(int round, DayRecord& day, std::ostream& out);
-    bool GoHome();
 
     HeadlessGame& game_;
     const SimOptions& options_;

@@ -56,6 +56,17 @@ bool RoundFlow::Fail(std::string why) {
     return false;
 }
 
+bool RoundFlow::GoHome() {
+    const bool home = game_.TapWhenReachable(
+                          [] {
+                              const auto* clear = Screens::Front<PopupStageClear>();
+                              return clear != nullptr ? clear->m_Home : nullptr;
+                          },
+                          Screens::SCREEN_SECONDS) &&
+                      game_.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
+    return home || Fail("the result screen did not lead home");
+}
+
 bool RoundFlow::Play(RoundRecord& record) {
     giftCoins_ = giftPieces_ = 0;
     giftOpened_ = false;

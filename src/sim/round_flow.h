@@ -26,6 +26,9 @@ public:
     // became reachable.
     bool Play(RoundRecord& record);
     const std::string& error() const { return error_; }
+    // From the result screen by its home button to the title; false, with the reason in
+    // error(), when it did not lead there.
+    bool GoHome();
 
     // The coins and pieces the gift box gave, when it opened.
     int giftCoins() const { return giftCoins_; }

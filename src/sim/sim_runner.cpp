@@ -124,15 +124,8 @@ bool SimRunner::RunRounds(int k, HeadlessGame& game, std::ostream& out) {
             return false;
         }
         out << record.ToJson().dump() << "\n";
-        const bool home = game.TapWhenReachable(
-                              [] {
-                                  const auto* clear = Screens::Front<MetaGame::PopupStageClear>();
-                                  return clear != nullptr ? clear->m_Home : nullptr;
-                              },
-                              Screens::SCREEN_SECONDS) &&
-                          game.StepUntil(Screens::AtTheTitle, Screens::SCREEN_SECONDS);
-        if (!home) {
-            WriteError(out, i, plan.gameSeed, "the result screen did not lead home");
+        if (!flow.GoHome()) {
+            WriteError(out, i, plan.gameSeed, flow.error());
             return false;
         }
     }
