@@ -4,7 +4,6 @@
 #include "metagame/popup_alert.h"
 #include "metagame/popup_cash_shop.h"
 #include "metagame/popup_reward_alert.h"
-#include "metagame/popup_stage_clear.h"
 #include "metagame/ui_controller.h"
 #include "platform/core/random.h"
 #include "player/mv_user.h"

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "metagame/popup_stage_clear.h"
 #include "platform/core/clock.h"
 #include "player/mv_user.h"
 #include "sim/day_flow.h"
