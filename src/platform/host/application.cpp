@@ -215,8 +215,10 @@ bool Application::Init() {
         return false;
     renderer_->SetFixedSpriteDensity(options_.spriteScale);
     Renderer::SetCurrent(renderer_.get());
-    // Laid out for this window from the first frame, not for an earlier run's.
+    // Laid out for this window from the first frame, not for an earlier run's, and sprites
+    // decoded ahead of it come at the density it needs.
     CanvasScaler::SetCurrent(renderer_->outputWidth(), renderer_->outputHeight());
+    renderer_->SetPixelScale(CanvasScaler::Current().scale());
     audio_ = AudioDevice::Create(options_.headless);
     textInput_ = std::make_unique<SdlTextInput>(window_, *renderer_);
     TextInput::SetBackend(textInput_.get());

@@ -42,6 +42,23 @@ Vector2 SquareBoundary(float degrees) {
 
 }  // namespace
 
+void Image::SetSprite(SpritePtr sprite) {
+    sprite_ = std::move(sprite);
+    if (isActiveAndEnabled())
+        Prefetch();
+}
+
+void Image::OnEnable() {
+    Graphic::OnEnable();
+    Prefetch();
+}
+
+void Image::Prefetch() const {
+    Renderer* renderer = Renderer::Current();
+    if (sprite_ != nullptr && renderer != nullptr)
+        renderer->sprites().Prefetch(*sprite_);
+}
+
 void Image::SetFillMethod(FillMethod method) {
     fillMethod_ = method;
     switch (method) {

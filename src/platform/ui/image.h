@@ -33,7 +33,8 @@ public:
                                    Vector2 position = {});
 
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    // A shown image starts decoding its sprite at once, so its first frame need not wait.
+    void SetSprite(SpritePtr sprite);
     Type type() const { return type_; }
     void SetType(Type type) { type_ = type; }
 
@@ -60,7 +61,11 @@ public:
     void BuildMesh(UiMesh& mesh, const CanvasScaler& scaler) const;
     void Draw(Renderer& renderer, const CanvasScaler& scaler) override;
 
+protected:
+    void OnEnable() override;
+
 private:
+    void Prefetch() const;
     Rect DrawnRect(Rect rect) const;
     void AddSliced(UiMesh& mesh, Rect rect) const;
     void AddFilled(UiMesh& mesh, Rect rect) const;

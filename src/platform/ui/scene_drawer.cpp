@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -47,12 +48,7 @@ void DrawCanvas(Canvas& canvas, Renderer& renderer, const CanvasScaler& scaler) 
         renderer.SetClip(std::nullopt);
 }
 
-}  // namespace
-
-void SceneDrawer::Draw(Renderer& renderer, Color clear) {
-    CanvasScaler::SetCurrent(renderer.outputWidth(), renderer.outputHeight());
-    const CanvasScaler& scaler = CanvasScaler::Current();
-    renderer.SetPixelScale(scaler.scale());
+void DrawScene(Renderer& renderer, Color clear, const CanvasScaler& scaler) {
     renderer.Clear(clear);
     static DrawOrder order;
     order.Collect(scaler);
@@ -64,6 +60,16 @@ void SceneDrawer::Draw(Renderer& renderer, Color clear) {
             entry.sprite->Draw(renderer, scaler, camera);
         }
     }
+}
+
+}  // namespace
+
+void SceneDrawer::Draw(Renderer& renderer, Color clear) {
+    CanvasScaler::SetCurrent(renderer.outputWidth(), renderer.outputHeight());
+    const CanvasScaler& scaler = CanvasScaler::Current();
+    renderer.SetPixelScale(scaler.scale());
+    // A screen that shows new sprites has them decoded together, then drawn whole.
+    renderer.sprites().DrawBatched([&] { DrawScene(renderer, clear, scaler); });
 }
 
 }  // namespace platform

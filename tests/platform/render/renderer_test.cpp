@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/atomic_file.h"
@@ -404,6 +407,131 @@ TEST_F(RendererTest, AFixedSpriteDensityHoldsWhateverTheOutput) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(pixels->width()), sprite->size().x * 3);
     EXPECT_FALSE(pixels->opaque());
+}
+
+// How a frame comes by the pixels of the sprites it shows.
+enum class Decoding { OneByOne, SideBySide, Ahead };
+
+const char* Named(Decoding how) {
+    switch (how) {
+        case Decoding::OneByOne:
+            return "one by one on the main thread";
+        case Decoding::SideBySide:
+            return "side by side within the frame";
+        case Decoding::Ahead:
+            return "ahead of the frame";
+    }
+    return "";
+}
+
+struct SpriteFrame {
+    std::vector<Uint32> pixels;  // RGB
+    int draws = 0;
+};
+
+constexpr Uint32 SPRITE_CLEAR = 0x102030;
+
+// `names` drawn in a grid by a fresh 480 x 800 renderer for `frames` frames, their pixels
+// decoded `how`; the last frame.
+SpriteFrame DrawSprites(const std::vector<std::string>& names, Decoding how, int frames = 1) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    Renderer::SetCurrent(&renderer);
+    std::vector<SpritePtr> sprites;
+    for (const std::string& name : names)
+        sprites.push_back(SpriteLibrary::Get(name));
+    SpriteLibrary& library = renderer.sprites();
+    if (how == Decoding::Ahead) {
+        for (const SpritePtr& sprite : sprites)
+            library.Prefetch(*sprite);
+    }
+    auto draw = [&] {
+        renderer.Clear(Color::FromRgb(0x10, 0x20, 0x30));
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const Texture* pixels = library.Pixels(*sprites[i]);
+            if (pixels == nullptr)
+                continue;
+            const float x = 10.0f + 115.0f * static_cast<float>(i % 4);
+            const float y = 10.0f + 260.0f * static_cast<float>(i / 4);
+            const auto quad = Quad(x, y, x + 110, y + 250, Color::White());
+            renderer.DrawGeometry(pixels, quad, INDICES);
+        }
+    };
+    SpriteFrame frame;
+    for (int i = 0; i < frames; ++i) {
+        if (how == Decoding::SideBySide)
+            library.DrawBatched(draw);
+        else
+            draw();
+        renderer.Present();
+        frame.draws = renderer.lastFrameStats().draws;
+    }
+    renderer.Flush();
+    for (Uint32 pixel : Pixels(surface))
+        frame.pixels.push_back(pixel & 0xFFFFFF);
+    Renderer::SetCurrent(nullptr);
+    return frame;
+}
+
+// Pixels decoded on workers, in a frame's batch or ahead of it, draw exactly as those decoded
+// on the main thread, and a frame that waited for its batch is drawn once, whole.
+TEST(SpriteDecoding, PixelsDecodedOnWorkersDrawAsThoseDecodedOnTheMainThread) {
+    ResetRegistry::ResetAll();
+    Resources::SetRoot(std::string(MORVALE_TEST_ASSETS) + "/resources");
+    const std::vector<std::string> names = {"bg_lobby",   "logo",         "btn_play",
+                                            "coin",       "rank_panel",   "char_01_base",
+                                            "best_panel", "loading_bread"};
+    const SpriteFrame reference = DrawSprites(names, Decoding::OneByOne);
+    EXPECT_GT(reference.draws, DrawSprites({}, Decoding::OneByOne).draws);
+    EXPECT_GT(std::count_if(reference.pixels.begin(), reference.pixels.end(),
+                            [](Uint32 p) { return p != SPRITE_CLEAR; }),
+              480 * 800 / 3);
+    for (Decoding how : {Decoding::SideBySide, Decoding::Ahead}) {
+        SCOPED_TRACE(Named(how));
+        const SpriteFrame frame = DrawSprites(names, how);
+        EXPECT_EQ(frame.draws, reference.draws);
+        EXPECT_TRUE(frame.pixels == reference.pixels);
+    }
+}
+
+// A sprite whose file is a PNG's header and then nothing that decodes: its size is known, its
+// pixels never are.
+std::filesystem::path BrokenSpriteRoot() {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("morvale-broken-sprite-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sprite");
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,  0, 0,
+                                    13,   'I', 'H', 'D', 'R',  0,    0,    0,    64, 0, 0,
+                                    0,    64,  8,   6,   0,    0,    0,    1,    2,  3, 4};
+    std::ofstream file(root / "sprite" / "broken.png", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    file << "not a picture";
+    return root;
+}
+
+TEST(SpriteDecoding, APictureThatDoesNotDecodeIsLoggedOnceAndDrawsNothing) {
+    ResetRegistry::ResetAll();
+    const auto root = BrokenSpriteRoot();
+    Resources::SetRoot(root.string());
+    Log::SetEchoToStderr(false);
+    const int clearOnly = DrawSprites({}, Decoding::OneByOne).draws;
+    for (Decoding how : {Decoding::OneByOne, Decoding::SideBySide, Decoding::Ahead}) {
+        SCOPED_TRACE(Named(how));
+        int reports = 0;
+        auto id = Log::Subscribe([&](const LogLine& line) {
+            reports += line.type == LogType::Error &&
+                       line.message.find("sprite broken could not be decoded") != std::string::npos;
+        });
+        const SpriteFrame frame = DrawSprites({"broken"}, how, 3);
+        Log::Unsubscribe(id);
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(frame.draws, clearOnly);
+        EXPECT_TRUE(std::all_of(frame.pixels.begin(), frame.pixels.end(),
+                                [](Uint32 p) { return p == SPRITE_CLEAR; }));
+    }
+    Log::SetEchoToStderr(true);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
