@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/core/resources.h"
+#include "platform/render/png_writer.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 
@@ -532,6 +533,51 @@ TEST(SpriteDecoding, APictureThatDoesNotDecodeIsLoggedOnceAndDrawsNothing) {
     }
     Log::SetEchoToStderr(true);
     std::filesystem::remove_all(root);
+}
+
+// Screenshots are compressed in strips side by side; whatever the picture's size and row
+// pitch, the file decodes to the pixels given.
+TEST(PngWriter, WritesFilesThatDecodeToThePixelsGiven) {
+    struct Case {
+        int width, height, pad;  // pad: unused pixels at the end of each row
+    } const cases[] = {{1, 1, 0}, {5, 63, 3}, {480, 800, 0}, {1441, 130, 1}, {7, 1000, 0}};
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("morvale-png-writer-" + std::to_string(::getpid()) + ".png");
+    std::uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        const int stride = c.width + c.pad;
+        std::vector<std::uint32_t> argb(static_cast<size_t>(stride) * c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < stride; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                // Runs of one colour with noise among them, as screens have.
+                argb[static_cast<size_t>(y) * stride + x] =
+                    (x / 9 + y / 5) % 3 == 0 ? seed : 0xFF000000u | ((x / 16) * 0x0A1428u);
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(
+            PngWriter::Write(path.string(), argb.data(), c.width, c.height, stride * 4, error))
+            << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* read = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->w, c.width);
+        ASSERT_EQ(read->h, c.height);
+        int wrong = 0;
+        const std::vector<Uint32> decoded = Pixels(read);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                wrong += (decoded[static_cast<size_t>(y) * c.width + x] & 0xFFFFFF) !=
+                         (argb[static_cast<size_t>(y) * stride + x] & 0xFFFFFF);
+        }
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(read);
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
