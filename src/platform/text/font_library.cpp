@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/side_by_side.h"
 
 namespace platform {
 
@@ -165,20 +167,48 @@ FontLibrary::FontLibrary() {
         Log::Error(fmt::format("Text: SDL_ttf did not start: {}", TTF_GetError()));
         return;
     }
+    probing_ = true;
+    try {
+        starting_ = std::thread([this] { Start(); });
+    } catch (const std::system_error&) {
+        Start();  // no thread to be had
+    }
+}
+
+// Off the main thread: fontconfig only. Opening faces shares SDL_ttf's FreeType library with
+// other renderers' text, so that waits for the main thread.
+void FontLibrary::Start() {
     if (!FcInit()) {
         Log::Error("Text: fontconfig did not start; no fonts");
+        probing_ = false;
         return;
     }
     Discover();
+}
+
+void FontLibrary::Await() const {
+    if (starting_.joinable())
+        starting_.join();
+    if (!probing_)
+        return;
+    probing_ = false;
+    auto* self = const_cast<FontLibrary*>(this);
     for (FaceId face = 0; face < static_cast<FaceId>(faces_.size()) && !ready_; ++face) {
-        ready_ = Probe(face) != nullptr;
+        self->ready_ = self->Probe(face) != nullptr;
     }
     if (!ready_) {
         Log::Error("Text: no usable font; text will not be drawn");
     }
 }
 
+bool FontLibrary::Ready() const {
+    Await();
+    return ready_;
+}
+
 FontLibrary::~FontLibrary() {
+    if (starting_.joinable())
+        starting_.join();
     for (auto& [key, instance] : outlined_) {
         TTF_CloseFont(instance.font);
     }
@@ -222,16 +252,22 @@ const FontLibrary::MappedFile* FontLibrary::Map(const std::string& path) {
     return stored.data != nullptr ? &stored : nullptr;
 }
 
+// fontconfig answers each query in a fraction of a millisecond but start-up asks a dozen, so
+// they are asked side by side and their answers taken in slot order.
 void FontLibrary::Discover() {
+    std::optional<FaceMatch> matches[kSlotCount][2];
+    RunSideBySide(kSlotCount * 2, kSlotCount * 2, [&matches](std::size_t i) {
+        const bool bold = i % 2 == 1;
+        matches[i / 2][i % 2] = MatchLanguage(kSlotQueries[i / 2], bold);
+    });
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const SlotQuery& query = kSlotQueries[slot];
-        auto regular = MatchLanguage(query, false);
+        const std::optional<FaceMatch>& regular = matches[slot][0];
+        const std::optional<FaceMatch>& bold = matches[slot][1];
         if (!regular) {
-            Log::Warning(fmt::format("Text: no font for {} text", query.name));
+            Log::Warning(fmt::format("Text: no font for {} text", kSlotQueries[slot].name));
             continue;
         }
         regular_[slot] = AddFace(regular->path, regular->index, false);
-        auto bold = MatchLanguage(query, true);
         if (bold && bold->weight >= FC_WEIGHT_DEMIBOLD) {
             bold_[slot] = AddFace(bold->path, bold->index, false);
         } else {
@@ -252,6 +288,7 @@ FontLibrary::FaceId FontLibrary::AddFace(const std::string& path, long index, bo
 }
 
 std::vector<FontLibrary::FaceId> FontLibrary::Chain(std::string_view language, bool bold) const {
+    Await();
     std::vector<FaceId> chain;
     auto add = [&chain](FaceId face) {
         if (face >= 0 && std::find(chain.begin(), chain.end(), face) == chain.end()) {
@@ -306,11 +343,13 @@ TTF_Font* FontLibrary::Probe(FaceId id) {
 }
 
 bool FontLibrary::Provides(FaceId face, char32_t cp) {
+    Await();
     TTF_Font* probe = Probe(face);
     return probe != nullptr && TTF_GlyphIsProvided32(probe, cp) != 0;
 }
 
 FontLibrary::FaceId FontLibrary::FindFallback(char32_t cp, bool bold) {
+    Await();
     const std::uint64_t key = static_cast<std::uint64_t>(cp) | (bold ? 1ULL << 32 : 0);
     if (auto it = fallbackAnswers_.find(key); it != fallbackAnswers_.end()) {
         return it->second;
@@ -347,6 +386,7 @@ TTF_Font* FontLibrary::Resize(Instance& instance, int pixelSize) {
 }
 
 TTF_Font* FontLibrary::Font(FaceId id, int pixelSize, int outline) {
+    Await();
     if (Probe(id) == nullptr) {
         return nullptr;
     }
@@ -369,12 +409,14 @@ TTF_Font* FontLibrary::Font(FaceId id, int pixelSize, int outline) {
 }
 
 std::size_t FontLibrary::OpenInstances() const {
+    Await();
     const auto open = std::count_if(faces_.begin(), faces_.end(),
                                     [](const Face& face) { return face.plain.font != nullptr; });
     return outlined_.size() + static_cast<std::size_t>(open);
 }
 
 void FontLibrary::TrimCache() {
+    Await();
     if (outlined_.size() <= kMaxOpenFonts) {
         return;
     }

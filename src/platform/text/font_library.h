@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,9 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 // The installed faces the game sets text in, found through fontconfig, and the SDL_ttf
-// instances opened from them. Main thread only.
+// instances opened from them. Main thread only; the faces are looked for on a thread of their
+// own from construction on (reading fontconfig's settings takes milliseconds), and the first
+// call that needs them waits for it.
 class FontLibrary {
 public:
     using FaceId = int;
@@ -25,7 +28,7 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    bool Ready() const { return ready_; }
+    bool Ready() const;
 
     // Faces to try for text in `language`, best first: the language's own face, then Latin,
     // Thai and the other CJK faces, then any face found later for a stray code point.
@@ -64,6 +67,8 @@ private:
         std::size_t size = 0;
     };
 
+    void Start();
+    void Await() const;
     void Discover();
     // The whole file, mapped once and shared by every face and size opened from it.
     const MappedFile* Map(const std::string& path);
@@ -83,6 +88,8 @@ private:
     std::unordered_map<std::uint64_t, Instance> outlined_;
     bool ttfInitialised_ = false;
     bool ready_ = false;
+    mutable std::thread starting_;
+    mutable bool probing_ = false;  // faces found, not yet opened
 };
 
 }  // namespace platform

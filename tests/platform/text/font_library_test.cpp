@@ -61,5 +61,22 @@ TEST(FontLibrary, EverySizeOfAFaceSharesOneInstanceAndMeasuresAsAsked) {
     }
 }
 
+// Faces are looked for on a thread from construction on: a library dropped before its first
+// use waits for that thread, and libraries alive together find the same faces.
+TEST(FontLibrary, LibrariesMadeTogetherOrDroppedUnusedFindTheSameFaces) {
+    { FontLibrary dropped; }
+    FontLibrary first;
+    { FontLibrary droppedWhileAnotherLooks; }
+    FontLibrary second;
+    ASSERT_TRUE(first.Ready());
+    ASSERT_TRUE(second.Ready());
+    for (const char* language : {"ko", "en", "th", "ja"}) {
+        SCOPED_TRACE(language);
+        EXPECT_FALSE(first.Chain(language, false).empty());
+        EXPECT_EQ(first.Chain(language, false), second.Chain(language, false));
+        EXPECT_EQ(first.Chain(language, true), second.Chain(language, true));
+    }
+}
+
 }  // namespace
 }  // namespace platform
