@@ -42,7 +42,7 @@ void LabelFit::Fit() {
         m_Backdrop->SetSizeDelta({width, m_Backdrop->sizeDelta().y});
     }
     fittedBox_ = rect->size();
-    if (natural.x <= 0.0f || Fits(*label))
+    if (natural.x <= 0.0f || Fits(natural))
         return;
     // The largest whole size that fits, by bisection: a handful of measurements.
     int low = static_cast<int>(std::ceil(minFontSize));
@@ -50,7 +50,8 @@ void LabelFit::Fit() {
     while (low < high) {
         int middle = (low + high + 1) / 2;
         label->SetFontSize(static_cast<float>(middle));
-        if (Fits(*label)) {
+        // Only the size kept is drawn; the others are measured.
+        if (Fits(label->MeasuredSize())) {
             low = middle;
         } else {
             high = middle - 1;
@@ -59,9 +60,8 @@ void LabelFit::Fit() {
     label->SetFontSize(static_cast<float>(std::max(low, 1)));
 }
 
-bool LabelFit::Fits(const platform::Text& label) const {
+bool LabelFit::Fits(platform::Vector2 used) const {
     platform::Vector2 box = rectTransform()->size();
-    platform::Vector2 used = label.RenderedSize();
     return used.x <= box.x + SLACK && used.y <= box.y + SLACK;
 }
 

@@ -33,7 +33,7 @@ protected:
     void Update(float deltaTime) override;
 
 private:
-    bool Fits(const platform::Text& label) const;
+    bool Fits(platform::Vector2 used) const;
 
     std::string fittedText_;
     std::string fittedLanguage_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/rect_transform.h"
 #include "platform/render/renderer.h"
+#include "platform/text/text_renderer.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_mesh.h"
 
@@ -68,6 +69,15 @@ Vector2 Text::RenderedSize() const {
     const CanvasScaler& scaler = CanvasScaler::Current();
     const TextTextures& set = renderer->Text(text_, Style(scaler));
     return Vector2{static_cast<float>(set.width), static_cast<float>(set.height)} / scaler.scale();
+}
+
+Vector2 Text::MeasuredSize() const {
+    Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr || text_.empty())
+        return {};
+    const CanvasScaler& scaler = CanvasScaler::Current();
+    const auto [width, height] = renderer->textRenderer().Measure(text_, Style(scaler));
+    return Vector2{static_cast<float>(width), static_cast<float>(height)} / scaler.scale();
 }
 
 void Text::Draw(Renderer& renderer, const CanvasScaler& scaler) {

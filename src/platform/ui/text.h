@@ -59,6 +59,8 @@ public:
     Vector2 BlockOrigin(Rect rect, Vector2 blockSize) const;
     // The size of the set lines in reference units; zero without a renderer.
     Vector2 RenderedSize() const;
+    // The same size, laid out but not drawn: for trying sizes the label may not keep.
+    Vector2 MeasuredSize() const;
 
     void Draw(Renderer& renderer, const CanvasScaler& scaler) override;
 

@@ -131,5 +131,38 @@ TEST(Text, WrapsToTheRectangleWidth) {
     EXPECT_GT(wrapped.y, single.y * 2);
 }
 
+// A label fitted by measuring ends at the size it would have had by rendering every try.
+TEST(Text, MeasuringGivesTheSizeDrawingDoes) {
+    ui_test::Headless headless(600, 1000);
+    ui_test::UiFixture ui;
+    GameObject* object = MakeBox("Label", MakeCanvas("Canvas"), {0, 0}, {150, 300});
+    auto* text = object->AddComponent<Text>();
+    struct Case {
+        const char* language;
+        const char* text;
+        float size;
+        bool wrap, bold;
+        float outline;
+    } const cases[] = {
+        {"en", "Play", 37, false, false, 0},
+        {"ko", "보너스 받기 Bonus", 23, false, true, 2},
+        {"ja", "今日のボーナスを受け取る", 18, true, false, 0},
+        {"en", "one two three four five six seven", 21, true, true, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text::SetLanguage(c.language);
+        text->SetText(c.text);
+        text->SetFontSize(c.size);
+        text->SetWrap(c.wrap);
+        text->SetBold(c.bold);
+        text->SetOutlineWidth(c.outline);
+        const Vector2 measured = text->MeasuredSize();
+        EXPECT_GT(measured.x, 0.0f);
+        EXPECT_EQ(measured.x, text->RenderedSize().x);
+        EXPECT_EQ(measured.y, text->RenderedSize().y);
+    }
+}
+
 }  // namespace
 }  // namespace platform
