@@ -209,6 +209,8 @@ public:
     virtual void RefreshText() {}
     virtual void ShowTitle() {}
     virtual void Cloud_Init(CALLBACK_BOOLEAN callback);
+    // Starts what Cloud_Init will look for, so that it finds it ready.
+    static void Cloud_Prepare();
     virtual void Cloud_LoginAnonymous(CALLBACK_BOOLEAN callback);
     // The node operations address the backend's one database: `url` is taken and ignored.
     // Their callbacks run on a worker thread of the cloud client.

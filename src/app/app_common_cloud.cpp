@@ -68,6 +68,11 @@ void AppCommon::SetCLOUD_UID(std::string uid) {
     _cloudUid = std::move(uid);
 }
 
+void AppCommon::Cloud_Prepare() {
+    EnsureCloudConfigured();
+    CloudClient::Prepare();
+}
+
 void AppCommon::Cloud_Init(CALLBACK_BOOLEAN callback) {
     platform::Log::Info("Cloud_Init: checking the cloud backend's dependencies");
     EnsureCloudConfigured();

@@ -35,6 +35,8 @@ void Morvale::Init() {
     MetaGame::UIController::ShowLoading();
     SetLanguage(ELanguage::Ko);
     InitSystem();
+    // The embedded backend starts while the tables load; the sign-in still waits for them.
+    Cloud_Prepare();
     ApplyLanguageFlag();
     _instance.Claim(this);
     MVUser::Init();

@@ -11,6 +11,17 @@ namespace {
 [[maybe_unused]] const bool registered =
     ResetRegistry::Add(ResetRegistry::Stage::Workers, "CloudClient", &CloudClient::Reset);
 
+// Under the auth lock, which the sign-in holds while it reads the backend.
+bool StartEmbedded(CloudState& state, const CloudSettings& settings) {
+    if (state.embedded == nullptr) {
+        std::string error;
+        state.embedded = EmbeddedBackend::Start(settings.dataDir, error);
+        if (state.embedded == nullptr)
+            Log::Error("Cloud: the embedded backend could not start: " + error);
+    }
+    return state.embedded != nullptr;
+}
+
 }  // namespace
 
 void CloudClient::Configure(CloudSettings settings) {
@@ -31,6 +42,20 @@ bool CloudClient::configured() {
     auto& state = CloudState::Get();
     std::lock_guard lock(state.mutex);
     return state.configured;
+}
+
+void CloudClient::Prepare() {
+    auto& state = CloudState::Get();
+    std::lock_guard lock(state.mutex);
+    if (!state.configured || state.settings.mode != CloudSettings::Mode::Embedded)
+        return;
+    // Straight to the pool: a start-up step, not a request the counters report.
+    state.pool->Submit([&state, settings = state.settings](const std::atomic<bool>& stop) {
+        if (stop)
+            return;
+        std::lock_guard auth(state.authMutex);
+        StartEmbedded(state, settings);
+    });
 }
 
 void CloudClient::CheckDependencies(std::function<void(bool available)> done) {
@@ -54,13 +79,7 @@ void CloudClient::CheckDependencies(std::function<void(bool available)> done) {
             root = settings.url;
         } else if (ok && settings.mode == CloudSettings::Mode::Embedded) {
             std::lock_guard auth(state.authMutex);
-            std::string error;
-            if (state.embedded == nullptr) {
-                state.embedded = EmbeddedBackend::Start(settings.dataDir, error);
-                if (state.embedded == nullptr)
-                    Log::Error("Cloud: the embedded backend could not start: " + error);
-            }
-            ok = state.embedded != nullptr;
+            ok = StartEmbedded(state, settings);
             root = ok ? state.embedded->RootUrl() : "";
         } else {
             ok = false;

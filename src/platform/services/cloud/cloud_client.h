@@ -36,6 +36,9 @@ public:
     // Calls `done(available)`: false when the backend is off or the embedded one cannot
     // start. Nothing goes over the network to a hosted server here.
     static void CheckDependencies(std::function<void(bool available)> done);
+    // Starts the embedded backend on a worker now, so that the check finds it running instead
+    // of waiting for it to start; nothing for a hosted backend or before Configure.
+    static void Prepare();
     static bool available();
     // The backend's root URL, ending in "/"; empty until the check has found it.
     static std::string RootUrl();

@@ -200,6 +200,39 @@ TEST_F(CloudClientFixture, ShutdownCancelsARequestInFlightAtOnce) {
     EXPECT_EQ(late.Wait()->status, CloudTask::Status::Canceled) << "after the shutdown, at once";
 }
 
+// Preparing starts the embedded backend ahead of the check, which then answers with that one;
+// it starts nothing for other backends or before the client is configured, and it is no
+// request of the player's, so it counts none.
+TEST_F(CloudClientFixture, PreparingStartsOnlyTheEmbeddedBackendAndTheCheckFindsIt) {
+    struct Row {
+        const char* name;
+        CloudSettings::Mode mode;
+        bool starts;
+    };
+    const Row rows[] = {{"embedded", CloudSettings::Mode::Embedded, true},
+                        {"off", CloudSettings::Mode::Off, false},
+                        {"hosted", CloudSettings::Mode::Remote, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CloudClient::Reset();
+        std::filesystem::remove_all(dir / "data" / "cloud");
+        CloudClient::Prepare();
+        CloudClient::Configure(Settings(row.mode, "http://127.0.0.1:9/"));
+        CloudClient::Prepare();
+        ASSERT_TRUE(CloudClient::WaitIdle(std::chrono::seconds(5)));
+        EXPECT_EQ(std::filesystem::exists(dir / "data" / "cloud"), row.starts);
+        EXPECT_EQ(CloudClient::Snapshot()["sent"], 0);
+    }
+    CloudClient::Reset();
+    CloudClient::Configure(Settings(CloudSettings::Mode::Embedded));
+    CloudClient::Prepare();
+    Handoff<bool> checked;
+    CloudClient::CheckDependencies([&checked](bool available) { checked.Set(available); });
+    ASSERT_EQ(checked.Wait(), std::optional<bool>(true));
+    EXPECT_EQ(CloudClient::RootUrl().rfind("http://127.0.0.1:", 0), 0u) << CloudClient::RootUrl();
+    EXPECT_TRUE(SignIn());
+}
+
 TEST_F(CloudClientFixture, OffMeansUnavailableAndNoServerStarts) {
     EXPECT_FALSE(Connect(Settings(CloudSettings::Mode::Off)));
     EXPECT_FALSE(CloudClient::available());
