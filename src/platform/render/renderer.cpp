@@ -212,7 +212,10 @@ bool Renderer::Show(Damage changed) {
     if (rects.empty() || SDL_UpdateWindowSurfaceRects(keptWindow_, rects.data(),
                                                       static_cast<int>(rects.size())) == 0)
         return true;
-    Log::Warning(fmt::format("The window was not updated: {}", SDL_GetError()));
+    // Once per renderer: a window that refuses an update usually refuses the next ones too.
+    if (!reportedShowFailure_)
+        Log::Warning(fmt::format("The window was not updated: {}", SDL_GetError()));
+    reportedShowFailure_ = true;
     return false;
 }
 

@@ -146,6 +146,7 @@ private:
     SDL_Surface* target_;
     SDL_Window* keptWindow_ = nullptr;
     std::vector<PixelRect> sent_;
+    bool reportedShowFailure_ = false;
     // Textures hold a weak view of it, so one that outlives the renderer frees nothing.
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::unique_ptr<TextRenderer> text_;
