@@ -88,7 +88,7 @@ struct Scene {
     FrameRecord Record() const {
         FrameRecord record;
         record.Begin(clear);
-        record.AddMesh(nullptr, Quad(0, 0, 100, 100, Color(0.2f, 0.2f, 0.2f, 1)), INDICES);
+        record.AddMesh(nullptr, Quad(0, 0, 100, 100, Color{0.2f, 0.2f, 0.2f, 1}), INDICES);
         record.AddClip(clip);
         for (const auto& quad : quads)
             record.AddMesh(nullptr, quad, INDICES);
@@ -107,7 +107,7 @@ TEST(FrameRecordChanges, NameWhereAMeshWasAndIsWithinItsClip) {
     Scene moved = before, recoloured = before, beyond = before, cleared = before, clipped = before,
           more = before;
     moved.quads[1] = Quad(80.5f, 60, 90.5f, 70);
-    recoloured.quads[0] = Quad(10, 10, 20, 20, Color(1, 0, 0, 1));
+    recoloured.quads[0] = Quad(10, 10, 20, 20, Color{1, 0, 0, 1});
     beyond.quads[1] = Quad(300, 300, 310, 310);
     cleared.clear = Color::White();
     clipped.clip = PixelRect{0, 0, 50, 50};
@@ -226,7 +226,7 @@ TEST_F(KeptWindowTest, WhatIsSentBringsTheDisplayToEveryFrame) {
         renderer->DrawGeometry(button.get(), Quad(60 - half, 45 - half, 60 + half, 45 + half),
                                INDICES);
         const float labelX = static_cast<float>(5 + (frame / 8) * 3);
-        renderer->DrawGeometry(nullptr, Quad(labelX, 5, labelX + 12, 12, Color(0, 0, 1, 0.5f)),
+        renderer->DrawGeometry(nullptr, Quad(labelX, 5, labelX + 12, 12, Color{0, 0, 1, 0.5f}),
                                INDICES);
         Present();
         EXPECT_EQ(StalePixels(), 0);
@@ -240,7 +240,7 @@ TEST_F(KeptWindowTest, WhatIsSentBringsTheDisplayToEveryFrame) {
 TEST_F(KeptWindowTest, AWindowThatLostItsPixelsIsSentAllOfTheFrame) {
     auto draw = [&] {
         renderer->Clear(Color::Black());
-        renderer->DrawGeometry(nullptr, Quad(10, 10, 30, 30, Color(1, 0, 0, 1)), INDICES);
+        renderer->DrawGeometry(nullptr, Quad(10, 10, 30, 30, Color{1, 0, 0, 1}), INDICES);
     };
     draw();
     Present();
