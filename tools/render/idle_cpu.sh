@@ -3,7 +3,8 @@
 # presents a cleared frame 60 times a second (bench/bare_sdl_window), both on the same X
 # server: a fresh Xvfb with Mesa's software OpenGL unless DISPLAY_TO_USE names another.
 # Each program runs alone, settles, and is measured over SECONDS of wall time; the X
-# server's own CPU over the same time is shown beside it.
+# server's own CPU over the same time is shown beside it, and the title once more drawn
+# through OpenGL whatever it is (SDL_RENDER_DRIVER=opengl).
 # Usage: tools/render/idle_cpu.sh [BUILD_DIR] [SECONDS]   (default build/release, 10)
 set -euo pipefail
 
@@ -56,5 +57,10 @@ measure() {
 measure "bare SDL window" "$build/bench/bare_sdl_window" $((settle + seconds + 5))
 measure "title at rest" "$build/morvale" --data-dir "$work/data" --cache-dir "$work/cache" \
     --assets "$build/assets/resources"
+# The same title drawn through OpenGL, as the game would without its choice of renderer.
+SDL_RENDER_DRIVER=opengl measure "title through OpenGL" "$build/morvale" --data-dir "$work/data" \
+    --cache-dir "$work/cache" --assets "$build/assets/resources"
 awk -v b="$(cat "$work/bare SDL window")" -v g="$(cat "$work/title at rest")" \
-    'BEGIN { if (b > 0) printf "title / bare: %.2f\n", g / b; else print "the bare window used no CPU" }'
+    -v o="$(cat "$work/title through OpenGL")" \
+    'BEGIN { if (b > 0) printf "title / bare: %.2f   (through OpenGL: %.2f)\n", g / b, o / b;
+             else print "the bare window used no CPU" }'

@@ -18,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/text_input_backend.h"
 #include "platform/core/time.h"
+#include "platform/host/window_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/services/ads/ad_settings.h"
 #include "platform/services/ads/house_ads.h"
@@ -245,9 +246,7 @@ bool Application::InitWindow() {
     SDL_SetWindowMinimumSize(window_, 240, 400);
     // No vsync: the frame loop paces itself to 60 frames a second, and waiting for the
     // display's blank as well could halve the rate whenever the two schedules drift apart.
-    SDL_Renderer* native = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (native == nullptr)
-        native = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* native = WindowRenderer::Create(window_);
     if (native == nullptr) {
         Log::Error(fmt::format("Could not create a renderer: {}", SDL_GetError()));
         return false;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform {
+#include "platform/render/damage.h"
 
+namespace platform {
 void FrameRecord::Begin(Color clear) {
     Reset();
     clear_ = clear;
@@ -59,6 +60,50 @@ bool FrameRecord::operator==(const FrameRecord& other) const {
            std::memcmp(vertices_.data(), other.vertices_.data(),
                        vertices_.size() * sizeof(Vertex)) == 0 &&
            std::equal(indices_.begin(), indices_.end(), other.indices_.begin());
+}
+
+void FrameRecord::AddChangesSince(const FrameRecord& before, Damage& damage) const {
+    if (clear_ != before.clear_ || commands_.size() != before.commands_.size()) {
+        damage.AddEverything();
+        return;
+    }
+    std::optional<PixelRect> clip;
+    for (size_t i = 0; i < commands_.size() && !damage.everything(); ++i) {
+        const Command& now = commands_[i];
+        const Command& was = before.commands_[i];
+        if (now.isClip != was.isClip || now.clip != was.clip) {
+            damage.AddEverything();
+            return;
+        }
+        if (now.isClip) {
+            clip = now.clip;
+        } else if (!SameMesh(now, before, was)) {
+            AddAround(now, clip, damage);
+            before.AddAround(was, clip, damage);
+        }
+    }
+}
+
+bool FrameRecord::SameMesh(const Command& mine, const FrameRecord& other,
+                           const Command& theirs) const {
+    const std::uint64_t idMine = mine.texture ? mine.texture->id() : 0;
+    const std::uint64_t idTheirs = theirs.texture ? theirs.texture->id() : 0;
+    const auto vertices = VerticesOf(mine), otherVertices = other.VerticesOf(theirs);
+    const auto indices = IndicesOf(mine), otherIndices = other.IndicesOf(theirs);
+    return idMine == idTheirs && vertices.size() == otherVertices.size() &&
+           std::memcmp(vertices.data(), otherVertices.data(), vertices.size_bytes()) == 0 &&
+           std::equal(indices.begin(), indices.end(), otherIndices.begin(), otherIndices.end());
+}
+
+void FrameRecord::AddAround(const Command& command, const std::optional<PixelRect>& clip,
+                            Damage& damage) const {
+    const auto vertices = VerticesOf(command);
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    damage.AddAround(x0, y0, x1, y1, clip);
 }
 
 }  // namespace platform

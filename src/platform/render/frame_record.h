@@ -17,6 +17,8 @@ namespace platform {
 // and meshes in order. Two records compare equal when they would draw the same picture, so
 // a frame that repeats the one on screen need not be drawn again. It keeps the textures it
 // names alive until it is replaced.
+class Damage;
+
 class FrameRecord {
 public:
     struct Command {
@@ -38,8 +40,16 @@ public:
     std::span<const int> IndicesOf(const Command& command) const;
 
     bool operator==(const FrameRecord& other) const;
+    // Adds where this frame draws differently from `before`: each mesh that changed, where it
+    // was and where it is, within its clip. A new clear colour, clip or number of commands
+    // changes everything.
+    void AddChangesSince(const FrameRecord& before, Damage& damage) const;
 
 private:
+    bool SameMesh(const Command& mine, const FrameRecord& other, const Command& theirs) const;
+    void AddAround(const Command& command, const std::optional<PixelRect>& clip,
+                   Damage& damage) const;
+
     std::optional<Color> clear_;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;

@@ -67,6 +67,12 @@ bool MeshPainter::TakeProvisional() {
     return was;
 }
 
+void MeshPainter::TakeRepainted(Damage& damage) {
+    for (const Repainted& r : repainted_)
+        damage.AddAround(r.x0, r.y0, r.x1, r.y1, r.clip);
+    repainted_.clear();
+}
+
 void MeshPainter::EndFrame(std::uint64_t frame) {
     frame_ = frame;
     if (frame % PICTURE_TRIM_FRAMES == 0) {
@@ -128,26 +134,36 @@ void MeshPainter::Draw(const Texture* texture, std::span<const Vertex> vertices,
         Count(-1);
         return;
     }
+    madePicture_ = false;
+    DrawTextured(*texture, vertices, indices);
+    if (madePicture_) {
+        const Bounds b = BoundsOf(vertices);
+        repainted_.push_back({b.x0, b.y0, b.x1, b.y1, clip_});
+    }
+}
+
+void MeshPainter::DrawTextured(const Texture& texture, std::span<const Vertex> vertices,
+                               std::span<const int> indices) {
     const Bounds b = BoundsOf(vertices);
     const PixelRect area = clip_.value_or(PixelRect{0, 0, outputWidth(), outputHeight()});
     if (b.x1 <= static_cast<float>(area.x) || b.y1 <= static_cast<float>(area.y) ||
         b.x0 >= static_cast<float>(area.x + area.width) ||
         b.y0 >= static_cast<float>(area.y + area.height))
         return;
-    const auto copy = AsCopy(*texture, vertices, indices);
+    const auto copy = AsCopy(texture, vertices, indices);
     // An opaque picture over the whole output (a backdrop) hides the clear colour entirely.
-    if (!drawnSinceClear_ && copy && texture->opaque() && ToRgba(copy->color).a == 255 &&
+    if (!drawnSinceClear_ && copy && texture.opaque() && ToRgba(copy->color).a == 255 &&
         Covers(b.x0, b.y0, b.x1, b.y1))
         clearPending_ = false;
     FlushClear();
     if (copy) {
-        DrawUpright(*texture, *copy);
+        DrawUpright(texture, *copy);
         return;
     }
-    if (DrawTurnedPicture(*texture, vertices, indices) ||
-        DrawMeshPicture(*texture, vertices, indices))
+    if (DrawTurnedPicture(texture, vertices, indices) ||
+        DrawMeshPicture(texture, vertices, indices))
         return;
-    DrawDirect(*texture, vertices, indices);
+    DrawDirect(texture, vertices, indices);
 }
 
 void MeshPainter::DrawFlat(std::span<const Vertex> vertices, std::span<const int> indices) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vector2.h"
+#include "platform/render/damage.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/pixel_rect.h"
@@ -61,6 +62,9 @@ public:
     // Whether a nine-slice was copied piece by piece since asked last: what was drawn then
     // may differ from its picture by a texel at the seams.
     bool TakeProvisional();
+    // Where draws were first put on a picture since asked last: a draw that repeats may
+    // then differ from its last look by a texel although nothing asked it to change.
+    void TakeRepainted(Damage& damage);
     // The frame presented is `frame`: pictures unused for a while go now and then.
     void EndFrame(std::uint64_t frame);
     const PictureCache& pictures() const { return pictures_; }
@@ -82,8 +86,15 @@ private:
         Vector2 centre;
     };
 
+    struct Repainted {
+        float x0, y0, x1, y1;
+        std::optional<PixelRect> clip;
+    };
+
     int outputWidth() const;
     int outputHeight() const;
+    void DrawTextured(const Texture& texture, std::span<const Vertex> vertices,
+                      std::span<const int> indices);
     void Count(int sdlResult);
     bool Covers(float x0, float y0, float x1, float y1) const;
     void DrawFlat(std::span<const Vertex> vertices, std::span<const int> indices);
@@ -131,6 +142,8 @@ private:
     bool drawnSinceClear_ = false;
     bool makingPicture_ = false;
     bool provisional_ = false;
+    bool madePicture_ = false;
+    std::vector<Repainted> repainted_;
     std::uint64_t frame_ = 0;
     DrawStats stats_;
     bool reportedFailure_ = false;

@@ -38,6 +38,7 @@ std::shared_ptr<Texture> MeshPainter::MakePicture(int width, int height, bool op
     SDL_SetRenderDrawColor(native_, 0, 0, 0, 0);
     SDL_RenderClear(native_);
     // Written as they are, tint and all: the picture is then blended once, like the draw.
+    madePicture_ = true;
     makingPicture_ = true;
     draw();
     makingPicture_ = false;

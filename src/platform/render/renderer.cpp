@@ -72,6 +72,8 @@ Renderer::Renderer(SDL_Renderer* native, SDL_Surface* target)
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(native_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_ && target_ == nullptr)
+        keptWindow_ = SDL_RenderGetWindow(native_);
 }
 
 Renderer::~Renderer() {
@@ -165,11 +167,11 @@ void Renderer::Present() {
                          !shownProvisional_ && w == shownWidth_ && h == shownHeight_ &&
                          record_ == shown_;
     if (!repeats) {
+        Damage changed = ChangedSinceShown(w, h);
         Realise();
         painter_->FlushClear();
-        SDL_RenderPresent(native_);
+        shownValid_ = Show(std::move(changed));
         std::swap(shown_, record_);
-        shownValid_ = true;
         shownWidth_ = w, shownHeight_ = h;
     }
     shownProvisional_ = painter_->TakeProvisional() || (repeats && shownProvisional_);
@@ -182,6 +184,39 @@ void Renderer::Present() {
     painter_->EndFrame(frame_);
     if (textCache_.size() > TEXT_CACHE_BUDGET)
         EvictText();
+}
+
+// Everything, unless a window keeps the pixels of a frame on screen that is known.
+Damage Renderer::ChangedSinceShown(int width, int height) const {
+    Damage changed(PixelRect{0, 0, width, height});
+    if (keptWindow_ == nullptr || !skipRepeats_ || !shownValid_ || shownProvisional_ ||
+        width != shownWidth_ || height != shownHeight_)
+        changed.AddEverything();
+    else
+        record_.AddChangesSince(shown_, changed);
+    return changed;
+}
+
+// False when the window could not be updated, so what it shows is not known.
+bool Renderer::Show(Damage changed) {
+    painter_->TakeRepainted(changed);
+    if (keptWindow_ == nullptr) {
+        SDL_RenderPresent(native_);
+        return true;
+    }
+    SDL_RenderFlush(native_);
+    sent_ = changed.rects();
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : sent_)
+        rects.push_back({r.x, r.y, r.width, r.height});
+    if (rects.empty() || SDL_UpdateWindowSurfaceRects(keptWindow_, rects.data(),
+                                                      static_cast<int>(rects.size())) == 0)
+        return true;
+    // Once per renderer: a window that refuses an update usually refuses the next ones too.
+    if (!reportedShowFailure_)
+        Log::Warning(fmt::format("The window was not updated: {}", SDL_GetError()));
+    reportedShowFailure_ = true;
+    return false;
 }
 
 void Renderer::Flush() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/render/damage.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/frame_record.h"
 #include "platform/render/mesh_painter.h"
@@ -23,6 +24,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace platform {
 
@@ -45,8 +47,9 @@ struct TextTextures {
 //
 // A frame is recorded from Clear on and drawn when it is presented (or flushed, or
 // captured); one that would draw exactly what is on screen already is not drawn or presented
-// again, so a screen at rest costs the drawing nothing. How each mesh is put on the target is
-// the MeshPainter's business.
+// again, so a screen at rest costs the drawing nothing. A window drawn by the software
+// renderer keeps its pixels between frames, so it is sent only the rectangles that changed.
+// How each mesh is put on the target is the MeshPainter's business.
 class Renderer {
 public:
     // `native` is owned by the renderer from now on; `target` (headless) too, if given.
@@ -81,6 +84,8 @@ public:
     // The frame presented last, and the one being drawn.
     const DrawStats& lastFrameStats() const { return lastFrame_; }
     const DrawStats& frameStats() const { return painter_->stats(); }
+    // What the last frame drawn sent to a window that keeps its pixels; empty otherwise.
+    const std::vector<PixelRect>& lastSent() const { return sent_; }
 
     // Output pixels per reference unit, which picks the density sprites are decoded at: the
     // smallest that is sharp, unless a fixed one was asked for (0 lifts that).
@@ -134,9 +139,14 @@ private:
     void EvictText();
     void Realise();
     void Run(const FrameRecord& record, size_t from);
+    Damage ChangedSinceShown(int width, int height) const;
+    bool Show(Damage changed);
 
     SDL_Renderer* native_;
     SDL_Surface* target_;
+    SDL_Window* keptWindow_ = nullptr;
+    std::vector<PixelRect> sent_;
+    bool reportedShowFailure_ = false;
     // Textures hold a weak view of it, so one that outlives the renderer frees nothing.
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::unique_ptr<TextRenderer> text_;
