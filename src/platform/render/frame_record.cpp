@@ -57,8 +57,9 @@ bool FrameRecord::operator==(const FrameRecord& other) const {
            indices_.size() == other.indices_.size() &&
            std::equal(commands_.begin(), commands_.end(), other.commands_.begin(),
                       other.commands_.end(), sameCommand) &&
-           std::memcmp(vertices_.data(), other.vertices_.data(),
-                       vertices_.size() * sizeof(Vertex)) == 0 &&
+           // A frame of nothing but its clear has no vertices to compare, nor a pointer to them.
+           (vertices_.empty() || std::memcmp(vertices_.data(), other.vertices_.data(),
+                                             vertices_.size() * sizeof(Vertex)) == 0) &&
            std::equal(indices_.begin(), indices_.end(), other.indices_.begin());
 }
 

@@ -65,6 +65,8 @@ std::string DenseFile(const std::string& file, int density) {
 }
 
 // Decoded and converted to the output's format here, so the main thread only uploads it.
+// A thread SDL did not start must free SDL's per-thread error message itself
+// (SDL_TLSCleanup), or it outlives the thread.
 SDL_Surface* LoadSurface(const std::string& file, std::string& error) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -138,7 +140,7 @@ struct SpriteLibrary::Prefetcher {
                 if (queue.empty()) {
                     self.done = true;
                     --running;
-                    return;
+                    break;
                 }
                 item = std::move(queue.front());
                 queue.pop_front();
@@ -146,6 +148,7 @@ struct SpriteLibrary::Prefetcher {
             item.first.surface = LoadSurface(item.first.file, item.first.error);
             item.second.set_value(std::move(item.first));
         }
+        SDL_TLSCleanup();
     }
 
     // Without a thread, under the lock: what is queued is decoded on the caller's.
@@ -301,8 +304,11 @@ bool SpriteLibrary::DecodeBatch() {
         return false;
     std::vector<Job> jobs = std::move(batch_);
     batch_.clear();
-    RunSideBySide(jobs.size(), MAX_DECODERS, [&jobs](size_t i) {
+    const std::thread::id caller = std::this_thread::get_id();
+    RunSideBySide(jobs.size(), MAX_DECODERS, [&jobs, caller](size_t i) {
         jobs[i].surface = LoadSurface(jobs[i].file, jobs[i].error);
+        if (std::this_thread::get_id() != caller)
+            SDL_TLSCleanup();
     });
     for (Job& job : jobs) {
         auto it = pixels_.find(job.id);
