@@ -18,8 +18,9 @@ using namespace mesh_shape;
 
 namespace {
 
-// Pictures may hold this many outputs' worth of pixels.
-constexpr size_t PICTURE_BUDGET_OUTPUTS = 8;
+// Pictures may hold this many outputs' worth of pixels: a round's breads in every size along
+// the conveyor need more than eight, which made and dropped about seven pictures a frame.
+constexpr size_t PICTURE_BUDGET_OUTPUTS = 16;
 constexpr std::uint64_t PICTURE_TRIM_FRAMES = 30;
 
 SDL_Color Sdl(Rgba c) {
