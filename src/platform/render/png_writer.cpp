@@ -44,7 +44,9 @@ Bytes Chunk(const char* type, const Bytes& data) {
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib reads a null buffer (an empty vector's) as a request for the initial value.
+    if (!data.empty())
+        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
     PutWord(out, static_cast<std::uint32_t>(crc));
     return out;
 }

@@ -537,6 +537,44 @@ TEST(SpriteDecoding, APictureThatDoesNotDecodeIsLoggedOnceAndDrawsNothing) {
 
 // Screenshots are compressed in strips side by side; whatever the picture's size and row
 // pitch, the file decodes to the pixels given.
+// CRC-32 as PNG defines it, bit by bit.
+std::uint32_t Crc32(const unsigned char* data, size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The chunks of a PNG file whose CRC is wrong (strict readers refuse the file over one), or
+// a note of where the file stops making sense; empty when every chunk holds and IEND ends it.
+std::string ChunkFaults(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    auto word = [&](size_t at) {
+        return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 |
+               std::uint32_t{file[at + 2]} << 8 | std::uint32_t{file[at + 3]};
+    };
+    std::string faults, last;
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const size_t length = word(at);
+        if (at + 12 + length > file.size())
+            return faults + " a chunk runs past the end";
+        last.assign(file.begin() + static_cast<long>(at) + 4,
+                    file.begin() + static_cast<long>(at) + 8);
+        if (Crc32(&file[at + 4], length + 4) != word(at + 8 + length))
+            faults += " bad CRC in " + last;
+        at += 12 + length;
+    }
+    if (at != file.size() || last != "IEND")
+        faults += " the file does not end with IEND";
+    return faults;
+}
+
 TEST(PngWriter, WritesFilesThatDecodeToThePixelsGiven) {
     struct Case {
         int width, height, pad;  // pad: unused pixels at the end of each row
@@ -560,6 +598,7 @@ TEST(PngWriter, WritesFilesThatDecodeToThePixelsGiven) {
         ASSERT_TRUE(
             PngWriter::Write(path.string(), argb.data(), c.width, c.height, stride * 4, error))
             << error;
+        EXPECT_EQ(ChunkFaults(path), "");
         SDL_Surface* loaded = IMG_Load(path.c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
         SDL_Surface* read = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
