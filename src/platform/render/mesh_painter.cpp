@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/render/fast_blend.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/triangle_split.h"
 
 namespace platform {
 
@@ -334,6 +335,14 @@ void MeshPainter::DrawDirect(const Texture& texture, std::span<const Vertex> ver
     }
     if (quadsAsCopies && DrawQuadsAsCopies(texture, vertices, indices))
         return;
+    const int side = std::max(texture.width(), texture.height());
+    if (software_ && !TriangleSplit::Fits(vertices, indices, side)) {
+        static thread_local std::vector<Vertex> pieces;
+        TriangleSplit::Split(vertices, indices, side, pieces);
+        if (!pieces.empty())
+            DrawDirect(texture, pieces, {}, false);
+        return;
+    }
     // Reused between calls: a frame draws hundreds of meshes.
     static thread_local std::vector<SDL_Vertex> converted;
     converted.resize(vertices.size());

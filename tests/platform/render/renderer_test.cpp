@@ -345,6 +345,32 @@ TEST(RendererPictures, ATextureThatOutlivesItsRendererNamesNothing) {
     texture.reset();
 }
 
+// SDL's software triangles overflow on a large triangle of a large texture and sample
+// memory outside it: a turned backdrop at three pixels a unit came out as noise.
+TEST(RendererPictures, ALargeTurnedTextureDrawsOnlyItsOwnTexels) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1400, 1400, 32, SDL_PIXELFORMAT_ARGB8888);
+    Renderer renderer(SDL_CreateSoftwareRenderer(surface), surface);
+    constexpr Uint32 COLOUR = 0xFF3366CCu;
+    auto texture = Halves(renderer, 1024, 1024, COLOUR, COLOUR);
+    ASSERT_NE(texture, nullptr);
+    // A 1000-pixel square turned by 30 degrees about the middle of the output.
+    const float c = std::cos(0.5236f) * 500, s = std::sin(0.5236f) * 500;
+    const std::array<Vertex, 4> turned = {{{{700 - c + s, 700 - s - c}, Color::White(), {0, 0}},
+                                           {{700 + c + s, 700 + s - c}, Color::White(), {1, 0}},
+                                           {{700 + c - s, 700 + s + c}, Color::White(), {1, 1}},
+                                           {{700 - c - s, 700 - s + c}, Color::White(), {0, 1}}}};
+    renderer.Clear(Color::Black());
+    renderer.DrawGeometry(texture.get(), turned, INDICES);
+    renderer.Flush();
+    int wrong = 0;
+    for (int y = 500; y < 900; y += 7) {
+        for (int x = 500; x < 900; x += 7)
+            wrong += static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] != COLOUR;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RendererTest, TextIsCachedByTextAndStyle) {
     TextStyle style;
     style.pixelSize = 16;
