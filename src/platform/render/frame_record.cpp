@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/render/damage.h"
+#include "platform/render/mesh_shape.h"
 
 namespace platform {
 void FrameRecord::Begin(Color clear) {
@@ -98,13 +99,8 @@ bool FrameRecord::SameMesh(const Command& mine, const FrameRecord& other,
 
 void FrameRecord::AddAround(const Command& command, const std::optional<PixelRect>& clip,
                             Damage& damage) const {
-    const auto vertices = VerticesOf(command);
-    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-    for (const Vertex& v : vertices) {
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-    }
-    damage.AddAround(x0, y0, x1, y1, clip);
+    const mesh_shape::Bounds b = mesh_shape::BoundsOf(VerticesOf(command));
+    damage.AddAround(b.x0, b.y0, b.x1, b.y1, clip);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -234,6 +235,25 @@ TEST_F(KeptWindowTest, WhatIsSentBringsTheDisplayToEveryFrame) {
         if (frame > 1) {
             EXPECT_LT(SentArea(), W * H / 2) << "a small change sends a small area";
         }
+    }
+}
+
+// A turned texture is drawn as triangles the first time and from a picture once it repeats:
+// its record is the same, its pixels need not be, and the display follows them.
+TEST_F(KeptWindowTest, ADrawFirstPutOnAPictureIsSentAgain) {
+    auto sprite = Checker(32);
+    const float c = std::cos(0.3f) * 25, s = std::sin(0.3f) * 25;
+    const std::array<Vertex, 4> turned = {{{{60 - c + s, 45 - s - c}, Color::White(), {0, 0}},
+                                           {{60 + c + s, 45 + s - c}, Color::White(), {1, 0}},
+                                           {{60 + c - s, 45 + s + c}, Color::White(), {1, 1}},
+                                           {{60 - c - s, 45 - s + c}, Color::White(), {0, 1}}}};
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer->Clear(Color::Black());
+        renderer->DrawGeometry(nullptr, Quad(float(frame), 0, float(frame) + 4, 4), INDICES);
+        renderer->DrawGeometry(sprite.get(), turned, INDICES);
+        Present();
+        EXPECT_EQ(StalePixels(), 0);
     }
 }
 
