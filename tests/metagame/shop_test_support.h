@@ -18,6 +18,7 @@
 #include "platform/core/resources.h"
 #include "platform/ui/text.h"
 #include "player/mv_user.h"
+#include "player/player_folders.h"
 #include "popup_test_support.h"
 #include "static_data/game_systems.h"
 #include "static_data/locale.h"
@@ -49,26 +50,11 @@ public:
 class ShopFixture : public ::testing::Test {
 protected:
     ShopFixture() {
-        static std::atomic<int> counter = 0;
-        base_ = std::filesystem::temp_directory_path() /
-                ("morvale-shops-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(base_);
-        platform::Folders::SetPersistentDataPath((base_ / "data").string());
-        platform::Folders::SetTemporaryCachePath((base_ / "cache").string());
-        platform::Prefs::Load();
-        platform::Prefs::DeleteAll();
-        MVUser::Reset();
         SetClock(10, 0, 0);
         LoadTables(GAME_SYSTEMS);
         root->SetLanguage(App::ELanguage::En);
     }
-    ~ShopFixture() override {
-        Statics::ServerStatic::Reset();
-        MVUser::Reset();
-        platform::Prefs::DeleteAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
-    }
+    ~ShopFixture() override { Statics::ServerStatic::Reset(); }
 
     static void LoadTables(const std::string& gameSystems) {
         Statics::ServerStatic::Reset();
@@ -86,7 +72,9 @@ protected:
     }
     static std::string Text(const platform::Text* label) { return label ? label->text() : "-"; }
     static std::string En(const char* key) { return Statics::Locale::Get(key, App::ELanguage::En); }
-    std::string DataFile(const std::string& name) const { return (base_ / "data" / name).string(); }
+    std::string DataFile(const std::string& name) const {
+        return (folders_.DataDir() / name).string();
+    }
 
     // Closes whatever is open and lets the hide animations end.
     static void CloseAll() {
@@ -100,7 +88,7 @@ protected:
     TestRoot* root = platform::GameObject::Create("Morvale")->AddComponent<TestRoot>();
 
 private:
-    std::filesystem::path base_;
+    user_test::PlayerFolders folders_{"shops"};
 };
 
 }  // namespace shop_test

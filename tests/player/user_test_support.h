@@ -22,6 +22,7 @@
 #include "platform/core/prefs.h"
 #include "player/ext/extension_method.h"
 #include "player/mv_user.h"
+#include "player/player_folders.h"
 #include "player/user_data.h"
 
 namespace user_test {
@@ -36,25 +37,10 @@ inline bool RunningAsRoot() {
 // record loaded, and the wall clock pinned to Wednesday 12/16/2026 10:00:00.
 class UserFixture : public platform::testing::SceneFixture {
 public:
-    UserFixture() {
-        static std::atomic<int> counter = 0;
-        base_ = std::filesystem::temp_directory_path() /
-                ("morvale-user-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(base_);
-        platform::Folders::SetPersistentDataPath(DataDir().string());
-        platform::Folders::SetTemporaryCachePath((base_ / "cache").string());
-        platform::Prefs::Load();
-        platform::Prefs::DeleteAll();
-        MVUser::Reset();
-        SetClock(2026, 12, 16, 10, 0, 0);
-    }
+    UserFixture() { SetClock(2026, 12, 16, 10, 0, 0); }
     ~UserFixture() {
-        MVUser::Reset();
-        platform::Prefs::DeleteAll();
         platform::Clock::UseSystemClock();
         ::chmod(DataDir().c_str(), 0755);
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
     }
     UserFixture(const UserFixture&) = delete;
     UserFixture& operator=(const UserFixture&) = delete;
@@ -63,7 +49,7 @@ public:
         platform::Clock::Set(platform::Clock::FromCivil(y, mo, d, h, mi, s));
     }
 
-    std::filesystem::path DataDir() const { return base_ / "data"; }
+    std::filesystem::path DataDir() const { return folders_.DataDir(); }
     std::string SavePath() const { return UserData::FilePath(); }
 
     bool SaveFileExists() const { return std::filesystem::is_regular_file(SavePath()); }
@@ -102,7 +88,7 @@ public:
     }
 
 private:
-    std::filesystem::path base_;
+    PlayerFolders folders_{"user"};
 };
 
 // While it lives, no file of this process may grow beyond `bytes`: a write past that fails

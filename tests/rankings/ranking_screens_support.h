@@ -24,6 +24,7 @@
 #include "platform/services/cloud/cloud_client.h"
 #include "platform/ui/text.h"
 #include "player/mv_user.h"
+#include "player/player_folders.h"
 #include "rankings/layout/ranking_popups_layout.h"
 #include "rankings/ranking_manager.h"
 #include "rankings/ranking_screens.h"
@@ -43,16 +44,6 @@ using RankingUser = Rankings::RankingManager::RankingUser;
 class RankingScreensFixture : public ::testing::Test {
 protected:
     RankingScreensFixture() {
-        static std::atomic<int> counter = 0;
-        base_ =
-            std::filesystem::temp_directory_path() /
-            ("morvale-rankings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(base_);
-        platform::Folders::SetPersistentDataPath((base_ / "data").string());
-        platform::Folders::SetTemporaryCachePath((base_ / "cache").string());
-        platform::Prefs::Load();
-        platform::Prefs::DeleteAll();
-        MVUser::Reset();
         SetClock(2027, 1, 6);
         LoadLocale();
         root->SetLanguage(App::ELanguage::Ko);
@@ -63,10 +54,6 @@ protected:
         platform::CloudClient::Reset();
         server.reset();
         Statics::ServerStatic::Reset();
-        MVUser::Reset();
-        platform::Prefs::DeleteAll();
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
     }
 
     static void LoadLocale() {
@@ -86,13 +73,13 @@ protected:
         entry.score = score;
         return entry;
     }
-    std::filesystem::path DataDir() const { return base_ / "data"; }
-    std::filesystem::path Base() const { return base_; }
+    std::filesystem::path DataDir() const { return folders_.DataDir(); }
+    std::filesystem::path Base() const { return folders_.base(); }
 
     // A server on 127.0.0.1 whose clock is the game's, and the client pointed at it.
     void StartServer() {
         cloudserver::CloudServer::Options options;
-        options.dataDir = (base_ / "server").string();
+        options.dataDir = (Base() / "server").string();
         options.clock = [] {
             return std::chrono::system_clock::time_point(
                 std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -146,7 +133,7 @@ protected:
     std::unique_ptr<cloudserver::CloudServer> server;
 
 private:
-    std::filesystem::path base_;
+    user_test::PlayerFolders folders_{"rankings"};
 };
 
 }  // namespace ranking_test
